@@ -1,0 +1,27 @@
+#pragma once
+// The program's command line. Parsing never exits: it returns the options or one error
+// naming the flag and what is wrong with it, and the caller prints it.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  std::optional<long> frames;              // run this many frames, then quit cleanly
+  std::filesystem::path dataDir;           // empty: the default data folder
+  std::filesystem::path assetRoot;         // empty: the folder beside the binary
+  std::optional<std::uint64_t> seed;
+
+  // Parses argv (without argv[0]). On failure returns nullopt and sets `error`.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+  static std::string HelpText();
+  // $XDG_DATA_HOME/socketjam, else ~/.local/share/socketjam, else ./socketjam-data.
+  static std::filesystem::path DefaultDataDir();
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The base of everything AssetStore hands out. An asset is addressed by its path relative to
+// the asset root, without extension ("Prefabs/UI/Result", "Audio/SFX/Coin").
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class AssetKind { Template, AudioClip, Sprite, MaterialTable };
+
+const char* AssetKindName(AssetKind kind);
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  virtual AssetKind kind() const = 0;
+  const std::string& path() const { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+
+ private:
+  std::string path_;
+};
+
+// Looks an asset up by path for a reader that meets {"$asset": "..."}; null when missing.
+using AssetResolver = std::function<std::shared_ptr<Asset>(std::string_view path)>;
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+Scene* currentScene = nullptr;
+
+// Pre-order list of an object and its descendants, destroyed or not.
+void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.transform().children()) CollectTree(child->gameObject(), out);
+}
+}  // namespace
+
+Scene::Scene(Kind kind) : kind_(kind) {}
+
+Scene::~Scene() {
+  routines_.StopAll();
+  // Tear down as if every root were destroyed this frame, so OnDisable/OnDestroy still run.
+  while (!roots_.empty()) Destroy(&roots_.back()->gameObject());
+  FreeDestroyed();
+  if (currentScene == this) currentScene = nullptr;
+}
+
+Scene* Scene::Current() { return currentScene; }
+void Scene::SetCurrent(Scene* scene) { currentScene = scene; }
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* raw = object.get();
+  raw->slot_ = objects_.size();
+  objects_.push_back(std::move(object));
+  roots_.push_back(&raw->transform());
+  if (parent) raw->transform().SetParent(parent, false);
+  return raw;
+}
+
+void Scene::RemoveRoot(Transform* root) {
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (Transform* root : roots_) {
+    if (root->gameObject().name() != rootName) continue;
+    if (slash == std::string_view::npos) return &root->gameObject();
+    if (Transform* found = root->Find(path.substr(slash + 1))) return &found->gameObject();
+  }
+  return nullptr;
+}
+
+void Scene::OnComponentAttached(Component& component) {
+  if (!isLive()) return;
+  component.behaviourSlot_ = behaviours_.size();
+  behaviours_.push_back(&component);
+  Wake(component);
+}
+
+void Scene::Wake(Component& component) {
+  GameObject& owner = component.gameObject();
+  if (!isLive() || component.isDestroying() || !owner.activeInHierarchy()) return;
+  if (!component.awoken_) {
+    component.awoken_ = true;
+    component.Awake();
+    pendingStart_.push_back(&component);
+  }
+  // Awake may have switched the object or the component off again.
+  if (component.enabled_ && owner.activeInHierarchy() && !component.isDestroying() &&
+      !component.enabledCalled_) {
+    component.enabledCalled_ = true;
+    component.OnEnable();
+  }
+}
+
+void Scene::Sleep(Component& component) {
+  if (!component.enabledCalled_) return;
+  component.enabledCalled_ = false;
+  component.OnDisable();
+}
+
+void Scene::OnActivationChanged(const std::vector<GameObject*>& changed) {
+  if (!isLive()) return;
+  for (GameObject* object : changed) {
+    // Each object's components are walked by index: a hook may add components.
+    for (std::size_t i = 0; i < object->components_.size(); ++i) {
+      Component& component = *object->components_[i];
+      if (object->activeInHierarchy()) {
+        Wake(component);
+      } else {
+        Sleep(component);
+      }
+    }
+  }
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->isDestroying() || object->scene() != this) return;
+  std::vector<GameObject*> tree;
+  CollectTree(*object, tree);
+  for (GameObject* member : tree) {
+    member->MarkDestroying();
+    for (auto& component : member->components_) {
+      component->MarkDestroying();
+      routines_.StopOwnedBy(*component);
+    }
+  }
+  object->transform().DetachFromParent();
+  if (isLive()) {
+    destroyedTrees_.push_back(object);
+  } else {
+    FreeObjectTree(object);
+  }
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->isDestroying() || component->scene() != this) return;
+  if (dynamic_cast<Transform*>(component)) {
+    Log::Warning("Destroy: the Transform of '" + component->gameObject().name() +
+                 "' cannot be removed; destroy the object instead");
+    return;
+  }
+  component->MarkDestroying();
+  routines_.StopOwnedBy(*component);
+  destroyedComponents_.push_back(component);
+  if (!isLive()) FreeDestroyed();
+}
+
+void Destroy(GameObject* object) {
+  if (object && object->scene()) object->scene()->Destroy(object);
+}
+
+void Destroy(Component* component) {
+  if (component && component->scene()) component->scene()->Destroy(component);
+}
+
+void Scene::RunHooks(void (Component::*hook)()) {
+  // Components created during the pass wait for the next frame (the size is taken up front).
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = behaviours_[i];
+    if (!component || !component->started_ || !component->isActiveAndEnabled()) continue;
+    (component->*hook)();
+  }
+}
+
+void Scene::RunStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Component*> pending;
+  pending.swap(pendingStart_);
+  std::vector<Component*> stillWaiting;
+  for (Component* component : pending) {
+    if (!component) continue;
+    if (component->isDestroying()) continue;
+    if (!component->isActiveAndEnabled()) {
+      stillWaiting.push_back(component);
+      continue;
+    }
+    component->started_ = true;
+    component->Start();
+  }
+  // Components woken during these Starts were appended to pendingStart_; keep them after.
+  stillWaiting.insert(stillWaiting.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(stillWaiting);
+}
+
+void Scene::RunFixedUpdate() { RunHooks(&Component::FixedUpdate); }
+void Scene::RunUpdate() { RunHooks(&Component::Update); }
+void Scene::RunLateUpdate() { RunHooks(&Component::LateUpdate); }
+
+void Scene::FreeObjectTree(GameObject* root) {
+  std::vector<GameObject*> tree;
+  CollectTree(*root, tree);
+  if (isLive()) {
+    for (GameObject* member : tree) {
+      for (auto& component : member->components_) Sleep(*component);
+    }
+    for (GameObject* member : tree) {
+      for (auto& component : member->components_) {
+        if (component->awoken_) component->OnDestroy();
+      }
+    }
+  }
+  for (GameObject* member : tree) {
+    for (auto& component : member->components_) Unlist(*component);
+  }
+  // Free children before parents; swap-remove each from the object list by its slot.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* member = *it;
+    const std::size_t slot = member->slot_;
+    std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+      objects_[slot] = std::move(objects_.back());
+      objects_[slot]->slot_ = slot;
+    }
+    objects_.pop_back();
+    doomed.reset();
+  }
+}
+
+void Scene::FreeDestroyed() {
+  // Hooks may destroy more; keep going until nothing is left.
+  while (!destroyedTrees_.empty() || !destroyedComponents_.empty()) {
+    std::vector<Component*> components;
+    components.swap(destroyedComponents_);
+    for (Component* component : components) {
+      GameObject& owner = component->gameObject();
+      if (owner.isDestroying()) continue;  // freed with its object below
+      if (isLive()) {
+        Sleep(*component);
+        if (component->awoken_) component->OnDestroy();
+      }
+      Unlist(*component);
+      auto& list = owner.components_;
+      list.erase(std::remove_if(list.begin(), list.end(),
+                                [component](const auto& held) { return held.get() == component; }),
+                 list.end());
+    }
+    std::vector<GameObject*> trees;
+    trees.swap(destroyedTrees_);
+    for (GameObject* root : trees) FreeObjectTree(root);
+  }
+  CompactBehaviours();
+}
+
+void Scene::Unlist(Component& component) {
+  if (!isLive()) return;
+  if (component.behaviourSlot_ < behaviours_.size() && behaviours_[component.behaviourSlot_] == &component) {
+    behaviours_[component.behaviourSlot_] = nullptr;
+  }
+  if (!component.started_) {
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+  }
+  behavioursHaveHoles_ = true;
+}
+
+void Scene::CompactBehaviours() {
+  if (!behavioursHaveHoles_) return;
+  std::size_t kept = 0;
+  for (Component* component : behaviours_) {
+    if (!component) continue;
+    component->behaviourSlot_ = kept;
+    behaviours_[kept++] = component;
+  }
+  behaviours_.resize(kept);
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+  behavioursHaveHoles_ = false;
+}
+
+}  // namespace engine
