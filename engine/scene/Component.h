@@ -58,6 +58,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   std::size_t behaviourSlot_ = 0;  // index in the live scene's update list
+  std::size_t pendingSlot_ = 0;    // index in the live scene's waiting-for-Start list
 };
 
 }  // namespace engine

@@ -66,6 +66,7 @@ void Scene::Wake(Component& component) {
   if (!component.awoken_) {
     component.awoken_ = true;
     component.Awake();
+    component.pendingSlot_ = pendingStart_.size();
     pendingStart_.push_back(&component);
   }
   // Awake may have switched the object or the component off again.
@@ -165,6 +166,7 @@ void Scene::RunStarts() {
   // Components woken during these Starts were appended to pendingStart_; keep them after.
   stillWaiting.insert(stillWaiting.end(), pendingStart_.begin(), pendingStart_.end());
   pendingStart_.swap(stillWaiting);
+  ReindexPending();
 }
 
 void Scene::RunFixedUpdate() { RunHooks(&Component::FixedUpdate); }
@@ -231,8 +233,9 @@ void Scene::Unlist(Component& component) {
   if (component.behaviourSlot_ < behaviours_.size() && behaviours_[component.behaviourSlot_] == &component) {
     behaviours_[component.behaviourSlot_] = nullptr;
   }
-  if (!component.started_) {
-    std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+  const std::size_t slot = component.pendingSlot_;
+  if (!component.started_ && slot < pendingStart_.size() && pendingStart_[slot] == &component) {
+    pendingStart_[slot] = nullptr;
   }
   behavioursHaveHoles_ = true;
 }
@@ -247,7 +250,14 @@ void Scene::CompactBehaviours() {
   }
   behaviours_.resize(kept);
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+  ReindexPending();
   behavioursHaveHoles_ = false;
+}
+
+void Scene::ReindexPending() {
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    if (pendingStart_[i]) pendingStart_[i]->pendingSlot_ = i;
+  }
 }
 
 }  // namespace engine

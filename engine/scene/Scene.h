@@ -83,6 +83,7 @@ class Scene {
   void RunHooks(void (Component::*hook)());
   void Unlist(Component& component);
   void CompactBehaviours();
+  void ReindexPending();
 
   Kind kind_;
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -104,9 +104,9 @@ TEST(Routine, GameTimeWaitsFollowTheTimeScale) {
   Sequencer* seq = AddSequencer(*app);
   app->clock().SetTimeScale(2);
   seq->StartRoutine(seq->GameWait(1.0));
-  app->AdvanceSeconds(0.49);
+  app->AdvanceSeconds(0.45);  // 0.9 s of game time
   EXPECT_TRUE(seq->steps.empty());
-  app->AdvanceSeconds(0.02);
+  app->AdvanceSeconds(0.05);
   EXPECT_EQ(seq->steps, (std::vector<std::string>{"game"}));
 }
 
@@ -220,8 +220,8 @@ class SelfDestroyer : public Component {
 }  // namespace
 
 TEST(Routine, RoutineThatDestroysItsOwnObjectEndsAtItsNextWait) {
-  auto app = MakeApp("routine-self-destroy");
   std::vector<std::string> journal;
+  auto app = MakeApp("routine-self-destroy");
   auto* destroyer = app->scene().CreateObject("SelfDestroyer")->AddComponent<SelfDestroyer>();
   destroyer->journal = &journal;
   RoutineHandle handle = destroyer->StartRoutine(destroyer->DestroyOwnObject());

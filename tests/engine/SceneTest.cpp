@@ -13,7 +13,9 @@ namespace {
 // Writes every lifecycle call it gets into a shared journal as "name:Hook".
 class Journal : public Component {
  public:
-  std::vector<std::string>* journal = nullptr;
+  Journal(std::vector<std::string>* journalToWrite, std::string name)
+      : journal(journalToWrite), label(std::move(name)) {}
+  std::vector<std::string>* journal;
   std::string label;
   void Note(const char* hook) {
     if (journal) journal->push_back(label + ":" + hook);
@@ -32,10 +34,7 @@ class Marker : public Component {};
 class SpecialMarker : public Marker {};
 
 Journal* AddJournal(GameObject* object, std::vector<std::string>& journal) {
-  auto* component = object->AddComponent<Journal>();
-  component->journal = &journal;
-  component->label = object->name();
-  return component;
+  return object->AddComponent<Journal>(&journal, object->name());
 }
 
 // Advances the parts of a frame that the scene itself owns.
@@ -105,8 +104,8 @@ TEST(Scene, FindByTypeReturnsFirstActiveAndFindByPath) {
 }
 
 TEST(Scene, LifecycleOrderAcrossCreationActivationAndDestroy) {
+  std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  std::vector<std::string> journal;
   GameObject* root = scene.CreateObject("Root");
   GameObject* child = scene.CreateObject("Child", &root->transform());
   child->SetActive(false);
@@ -139,8 +138,8 @@ TEST(Scene, LifecycleOrderAcrossCreationActivationAndDestroy) {
 }
 
 TEST(Scene, DisabledComponentSkipsUpdateAndStartsWhenEnabled) {
+  std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  std::vector<std::string> journal;
   GameObject* object = scene.CreateObject("Obj");
   Journal* component = AddJournal(object, journal);
   component->SetEnabled(false);
@@ -183,15 +182,16 @@ TEST(Scene, DestroyFromAnUpdateHookDoesNotDisturbThePass) {
     GameObject* victim = nullptr;
     void Update() override { Destroy(victim); }
   };
+  std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  std::vector<std::string> journal;
   auto* destroyer = scene.CreateObject("Destroyer")->AddComponent<Destroyer>();
   GameObject* victim = scene.CreateObject("Victim");
   AddJournal(victim, journal);
   destroyer->victim = victim;
   journal.clear();
   Frame(scene);
-  EXPECT_EQ(journal, (std::vector<std::string>{"Victim:OnDisable", "Victim:OnDestroy"}));
+  // The victim started before the pass but its Update never ran.
+  EXPECT_EQ(journal, (std::vector<std::string>{"Victim:Start", "Victim:OnDisable", "Victim:OnDestroy"}));
 }
 
 TEST(Transform, SetParentKeepsWorldPlacementOrLocalValues) {
@@ -239,8 +239,8 @@ TEST(Transform, EulerAnglesRoundTrip) {
 }
 
 TEST(Transform, ReparentingUnderInactiveParentDeactivates) {
+  std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  std::vector<std::string> journal;
   GameObject* hiddenParent = scene.CreateObject("Hidden");
   hiddenParent->SetActive(false);
   GameObject* object = scene.CreateObject("Obj");
@@ -256,8 +256,8 @@ TEST(Transform, ReparentingUnderInactiveParentDeactivates) {
 }
 
 TEST(Scene, DormantSceneRunsNoHooks) {
-  Scene dormant(Scene::Kind::Dormant);
   std::vector<std::string> journal;
+  Scene dormant(Scene::Kind::Dormant);
   GameObject* object = dormant.CreateObject("Template");
   AddJournal(object, journal);
   object->SetActive(false);

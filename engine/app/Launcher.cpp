@@ -1,0 +1,93 @@
+#include "engine/app/Launcher.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/headless/HeadlessApp.h"
+#include "engine/asset/AssetStore.h"
+#include "engine/asset/SceneFile.h"
+#include "engine/base/Log.h"
+#include "engine/scene/FieldRegistry.h"
+
+namespace engine {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
+
+std::filesystem::path DefaultAssetRoot(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) binary = std::filesystem::absolute(argv0, error);
+  return binary.parent_path() / "assets";
+}
+
+}  // namespace
+
+int Launch(int argc, char** argv, const LaunchOptions& options) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string error;
+  std::optional<CommandLine> line = CommandLine::Parse(args, &error);
+  if (!line) {
+    std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.c_str());
+    return 2;
+  }
+  if (line->help) {
+    std::fputs(CommandLine::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (!line->headless) {
+    Log::Info("There is no window front-end yet; running headless.");
+  }
+
+  AppConfig config;
+  config.assetRoot = line->assetRoot.empty() ? DefaultAssetRoot(argc > 0 ? argv[0] : "") : line->assetRoot;
+  config.dataDir = line->dataDir.empty() ? CommandLine::DefaultDataDir() : line->dataDir;
+  config.seeded = line->seed.has_value();
+  config.seed = line->seed.value_or(0);
+  if (!std::filesystem::is_directory(config.assetRoot)) {
+    std::fprintf(stderr, "%s: asset folder not found: %s\n", options.programName.c_str(),
+                 config.assetRoot.c_str());
+    return 1;
+  }
+
+  RegisterEngineComponents();
+  if (options.registerComponents) options.registerComponents();
+
+  HeadlessApp app(config);
+  const std::filesystem::path sceneFile = config.assetRoot / (options.startScene + ".scene.json");
+  if (!LoadSceneFile(sceneFile, app.scene(), app.assets().Resolver(), &error)) {
+    Log::Error("Cannot start: " + error);
+    return 1;
+  }
+
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  long frames = 0;
+  if (line->frames) {
+    for (; frames < *line->frames && !stopRequested; ++frames) app.AdvanceFrame();
+  } else {
+    // No frame budget: keep a steady pace instead of spinning a core, until interrupted.
+    const auto step = std::chrono::duration<double>(app.frameStep());
+    auto next = std::chrono::steady_clock::now();
+    while (!stopRequested) {
+      app.AdvanceFrame();
+      ++frames;
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(step);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  app.Quit();
+  std::printf("%s: ran %ld frames (%.2f s of game time), %zu objects in the scene\n",
+              options.programName.c_str(), frames, app.clock().time(), app.scene().objectCount());
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+#include "engine/asset/AssetStore.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/asset/AssetPath.h"
+#include "engine/asset/ReadWholeFile.h"
+#include "engine/asset/TemplateReader.h"
+#include "engine/audio/OggReader.h"
+#include "engine/audio/WavReader.h"
+#include "engine/base/Log.h"
+#include "engine/render/MaterialTable.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteSheet.h"
+
+namespace engine {
+namespace {
+
+AssetStore* mainStore = nullptr;
+
+const char* KindPhrase(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Template: return "a template";
+    case AssetKind::AudioClip: return "an audio clip";
+    case AssetKind::Sprite: return "a sprite";
+    case AssetKind::MaterialTable: return "a material table";
+  }
+  return "an asset";
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& contents) {
+  return {reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()};
+}
+
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string& error) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    // Drop the library's "[json.exception.parse_error.101] " tag; the rest names line and column.
+    const std::string_view what = e.what();
+    const std::size_t tagEnd = what.find("] ");
+    error = std::string(tagEnd == std::string_view::npos ? what : what.substr(tagEnd + 2));
+    return std::nullopt;
+  }
+}
+
+std::string MissingReason(const std::filesystem::path& root) {
+  if (root.empty()) return "no asset root is set";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root, ec)) {
+    return "the asset root " + root.string() + " is not a folder";
+  }
+  return "no such file under " + root.string();
+}
+
+std::string LastSegment(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+AssetStore::AssetStore(std::filesystem::path root) : root_(std::move(root)) {}
+
+AssetStore::~AssetStore() {
+  for (const Pending& pending : pending_) {
+    const auto& request = pending.request;
+    request->Complete(nullptr, "the asset store closed before loading " + request->path());
+  }
+}
+
+std::shared_ptr<Asset> AssetStore::Load(std::string_view path) { return LoadMatching(path, {}); }
+
+AssetResolver AssetStore::Resolver() {
+  return [this](std::string_view path) { return Load(path); };
+}
+
+std::shared_ptr<AssetRequest> AssetStore::Queue(std::string_view path, KindTest wanted) {
+  auto request = std::make_shared<AssetRequest>(std::string(path));
+  pending_.push_back({request, std::move(wanted)});
+  return request;
+}
+
+void AssetStore::CompletePending() {
+  // Requests made while this batch loads wait for the next call, like any other.
+  std::vector<Pending> batch;
+  batch.swap(pending_);
+  for (const Pending& pending : batch) {
+    std::string error;
+    std::shared_ptr<Asset> asset = Find(pending.request->path(), pending.wanted, error);
+    if (!asset) Log::Error(error);
+    pending.request->Complete(std::move(asset), std::move(error));
+  }
+}
+
+AssetStore& AssetStore::Main() {
+  static AssetStore fallback{std::filesystem::path()};
+  return mainStore ? *mainStore : fallback;
+}
+
+void AssetStore::SetMain(AssetStore* store) { mainStore = store; }
+
+std::shared_ptr<Asset> AssetStore::LoadMatching(std::string_view path, const KindTest& wanted) {
+  std::string error;
+  std::shared_ptr<Asset> asset = Find(path, wanted, error);
+  if (!asset) Log::Error(error);
+  return asset;
+}
+
+std::shared_ptr<Asset> AssetStore::Find(std::string_view path, const KindTest& wanted,
+                                        std::string& error) {
+  const std::string asked(path);
+  PathFault fault = PathFault::None;
+  const std::optional<std::string> clean = CleanRelativePath(path, &fault);
+  if (!clean) {
+    error = "asset path \"" + asked + "\" refused: " + DescribePathFault(fault);
+    return nullptr;
+  }
+  if (!index_.scanned()) index_.Scan(root_);
+  std::vector<AssetFile> files = index_.Find(*clean);
+  if (files.empty()) {
+    index_.Scan(root_);  // it may have been added since the last walk
+    files = index_.Find(*clean);
+  }
+  if (files.empty()) {
+    error = "asset not found: " + asked + " (" + MissingReason(root_) + ")";
+    return nullptr;
+  }
+
+  std::string failure;
+  const AssetFile* otherKind = nullptr;
+  for (const AssetFile& file : files) {
+    std::string fileError;
+    std::shared_ptr<Asset> asset = LoadFile(file, fileError);
+    if (!asset) {
+      if (failure.empty()) failure = std::move(fileError);
+    } else if (!wanted || wanted(*asset)) {
+      return asset;
+    } else if (!otherKind) {
+      otherKind = &file;
+    }
+  }
+  error = !failure.empty() ? failure
+                           : "asset " + asked + " is " + KindPhrase(otherKind->kind) + " (" +
+                                 otherKind->file + "), not the kind asked for";
+  return nullptr;
+}
+
+std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& error) {
+  if (const auto hit = cache_.find(file.file); hit != cache_.end()) return hit->second;
+
+  const auto loop = std::find(loading_.begin(), loading_.end(), file.file);
+  if (loop != loading_.end()) {
+    error = "asset cycle: ";
+    for (auto it = loop; it != loading_.end(); ++it) error += *it + " -> ";
+    error += file.file;
+    return nullptr;
+  }
+
+  std::string contents, why;
+  if (const FileRead read = ReadWholeFile(root_ / file.file, contents); read != FileRead::Ok) {
+    error = "cannot load " + file.file + ": " + DescribeFileRead(read);
+    return nullptr;
+  }
+  loading_.push_back(file.file);
+  std::shared_ptr<Asset> asset;
+  try {
+    asset = ReadFile(file, contents, why);
+  } catch (const std::exception& e) {
+    // Readers report faults without throwing; this catches what slips past one (out of memory).
+    asset = nullptr;
+    why = std::string("reading failed: ") + e.what();
+  }
+  loading_.pop_back();
+
+  if (!asset) {
+    if (why.empty()) why = "the reader gave no reason";
+    // Template reader messages already start with the file's name.
+    error = why.starts_with(file.file + ":") ? why : "cannot load " + file.file + ": " + why;
+    return nullptr;
+  }
+  asset->SetPath(file.path);
+  cache_[file.file] = asset;
+  return asset;
+}
+
+std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const std::string& contents,
+                                            std::string& error) {
+  const AssetResolver resolver = Resolver();
+  switch (file.kind) {
+    case AssetKind::Template: {
+      const auto document = ParseJsonText(contents, error);
+      if (!document) return nullptr;
+      return ReadTemplate(*document, file.file, resolver, &error);
+    }
+    case AssetKind::AudioClip:
+      if (LowerAscii(file.file).ends_with(".ogg")) {
+        return ReadOgg(Bytes(contents), LastSegment(file.path), &error);
+      }
+      return ReadWav(Bytes(contents), LastSegment(file.path), &error);
+    case AssetKind::Sprite:
+      return ReadSprite(file, contents, error);
+    case AssetKind::MaterialTable: {
+      const auto document = ParseJsonText(contents, error);
+      if (!document) return nullptr;
+      return MaterialTable::Read(*document, file.file, resolver, &error);
+    }
+  }
+  error = "unknown asset kind";
+  return nullptr;
+}
+
+std::shared_ptr<Asset> AssetStore::ReadSprite(const AssetFile& file, const std::string& contents,
+                                              std::string& error) {
+  std::shared_ptr<Sprite> image = Sprite::DecodePng(Bytes(contents), &error);
+  if (!image) return nullptr;
+  const std::string sheetFile = index_.SheetFor(file);
+  if (sheetFile.empty()) return image;
+
+  std::string text, why;
+  if (const FileRead read = ReadWholeFile(root_ / sheetFile, text); read != FileRead::Ok) {
+    error = "its sheet " + sheetFile + ": " + DescribeFileRead(read);
+    return nullptr;
+  }
+  const auto document = ParseJsonText(text, why);
+  std::shared_ptr<SpriteSheet> sheet =
+      document ? SpriteSheet::Read(std::move(*image), *document, &why) : nullptr;
+  if (!sheet) error = "its sheet " + sheetFile + ": " + why;
+  return sheet;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+
+using engine::CommandLine;
+
+TEST(CommandLine, ReadsEveryFlag) {
+  std::string error;
+  auto line = CommandLine::Parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--assets",
+                                  "/tmp/a", "--seed", "42"},
+                                 &error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_TRUE(line->headless);
+  EXPECT_EQ(line->frames, 120);
+  EXPECT_EQ(line->dataDir, "/tmp/d");
+  EXPECT_EQ(line->assetRoot, "/tmp/a");
+  EXPECT_EQ(line->seed, 42u);
+  EXPECT_FALSE(line->help);
+}
+
+TEST(CommandLine, BadFlagsNameTheFlagAndTheProblem) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames"}, "--frames needs a number"},
+      {{"--frames", "ten"}, "--frames: 'ten' is not a whole number"},
+      {{"--frames", "-3"}, "--frames: '-3'"},
+      {{"--frames", "12x"}, "'12x'"},
+      {{"--seed", "--headless"}, "--seed needs a number"},
+      {{"--data-dir"}, "--data-dir needs a folder"},
+      {{"--volume", "3"}, "unknown flag '--volume'"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse(c.args, &error)) << c.args[0];
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+  }
+}
+
+TEST(CommandLine, DefaultDataDirFollowsXdg) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  ::setenv("XDG_DATA_HOME", "/tmp/xdg-home", 1);
+  EXPECT_EQ(CommandLine::DefaultDataDir(), "/tmp/xdg-home/socketjam");
+  ::unsetenv("XDG_DATA_HOME");
+  ::setenv("HOME", "/tmp/some-home", 1);
+  EXPECT_EQ(CommandLine::DefaultDataDir(), "/tmp/some-home/.local/share/socketjam");
+  ::setenv("HOME", savedHome.c_str(), 1);
+}
