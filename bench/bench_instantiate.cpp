@@ -1,7 +1,7 @@
 // Cost of copying a board-sized template into a live scene and freeing it again, and of reading
 // the template from its JSON. The template has 200 objects: a root, 11 rows of 17 cells and a
 // pad; every cell carries three components with a few fields and references.
-#include <benchmark/benchmark.h>
+#include "bench/BenchScenario.h"
 
 #include <string>
 #include <vector>
@@ -137,6 +137,21 @@ void BM_ReadBoardTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBoardTemplate)->Unit(benchmark::kMicrosecond);
 
+// One instantiate + destroy + free of the 200-object board, for instruction counts.
+bench::Scenario InstantiateScenario() {
+  return [] {
+    auto board = BoardTemplate();
+    auto scene = std::make_shared<Scene>();
+    return std::function<void()>([board, scene] {
+      GameObject* copy = Instantiate(*board, nullptr, scene.get());
+      scene->Destroy(copy);
+      scene->FreeDestroyed();
+    });
+  };
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunUnderCallgrindOrBenchmark(argc, argv, {{"instantiate200", InstantiateScenario()}});
+}

@@ -1,6 +1,6 @@
 // How long the end-of-frame save takes: one flush of 50 changed settings (a mix of ints,
 // floats and text), and the flush of a frame that wrote nothing.
-#include <benchmark/benchmark.h>
+#include "bench/BenchScenario.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -85,6 +85,23 @@ void BM_FlushNothingPending(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushNothingPending)->Unit(benchmark::kNanosecond);
 
+// One round of 50 changed keys and their flush, for instruction counts (setting the values is
+// counted too; it is a small share of the flush).
+bench::Scenario FlushScenario() {
+  return [] {
+    auto folder = std::make_shared<TempFolder>("callgrind");
+    auto store = std::make_shared<engine::SettingsStore>(folder->Path() / "settings.db");
+    auto keys = std::make_shared<std::vector<std::string>>(MakeKeys());
+    auto round = std::make_shared<int>(0);
+    return std::function<void()>([folder, store, keys, round] {
+      ChangeAll(*store, *keys, ++*round);
+      store->Flush();
+    });
+  };
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunUnderCallgrindOrBenchmark(argc, argv, {{"flush50", FlushScenario()}});
+}

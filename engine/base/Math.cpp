@@ -23,6 +23,7 @@ float WrapDegrees(float degrees) {
   if (wrapped < 0) wrapped += 360.0f;
   // Values a hair below 360 print and compare as 360; fold them to 0.
   if (wrapped >= 359.9995f) wrapped = 0.0f;
+  wrapped += 0.0f;  // -0 prints as "-0"; fold it into 0
   return wrapped;
 }
 }  // namespace

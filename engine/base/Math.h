@@ -1,6 +1,5 @@
 #pragma once
 // Thin names over glm: the whole engine and game speak Vec3, Quat and Color.
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
