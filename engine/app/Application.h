@@ -2,17 +2,21 @@
 // The frame loop. One frame, in this order (everything in the game depends on it):
 //
 //   1. clock       real time advances by the frame's length; game time by that times timeScale
-//   2. input       pointer and key events are polled and dispatched           (PollInput hook)
+//   2. input       the front-end queues its events (pollInput hook), then the input system
+//                  dispatches them: UI raycast targets first, else colliders via the main camera
 //   3. assets      async loads and data fetches requested earlier are published as done
 //   4. fixed steps Start of components woken since last frame; then, while the game clock owes
-//                  a 0.02 s step: FixedUpdate of components, the physics step (ropes), then
-//                  routines waiting for a physics step
+//                  a 0.02 s step: FixedUpdate of components, the rope step (and physicsStep
+//                  hook), then routines waiting for a physics step
 //   5. update      Start of components woken during the fixed steps, then Update of all
-//   6. routines    waiting on game seconds, real seconds, the next frame or a condition
+//   6. routines    waiting on game seconds, real seconds, the next frame or a condition;
+//                  then the services deliver their notifications (ads, social)
 //   7. tweens      advance (game-time tweens by the scaled delta, unscaled ones by real time)
 //   8. late work   LateUpdate of components, then objects destroyed this frame are freed
 //   9. store       the settings store flushes if anything was written this frame
-//  10. render      the backend draws the scene                                    (Render hook)
+//  10. audio       the audio system catches up with the frame (the headless device mixes
+//                  exactly the frame's real length)
+//  11. render      the backend draws the scene through the main camera (render hook after)
 //
 // Front-ends (headless, desktop, web) own an Application and call RunFrame with the frame's
 // real length; they differ only in where that length, input and drawing come from.
@@ -20,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/base/Clock.h"
 #include "engine/scene/Scene.h"
@@ -28,6 +33,11 @@ namespace engine {
 
 class AppDataFolder;
 class AssetStore;
+class AudioSystem;
+class Display;
+class InputSystem;
+class Renderer;
+class Services;
 class SettingsStore;
 class Tweener;
 
@@ -36,6 +46,8 @@ struct AppConfig {
   std::filesystem::path dataDir;     // saved data (settings store, analytics)
   std::uint64_t seed = 0;
   bool seeded = false;
+  std::string adMode = "ready";             // how the local ad service answers: ready|none|fail
+  std::filesystem::path recordAudio;        // when set, the mix is written to this WAV file
 };
 
 class Application {
@@ -57,9 +69,14 @@ class Application {
   AssetStore& assets() { return *assets_; }
   AppDataFolder& dataFolder() { return *dataFolder_; }
   SettingsStore& store() { return *store_; }
+  Display& display() { return *display_; }
+  InputSystem& input() { return *input_; }
+  Services& services() { return *services_; }
+  AudioSystem& audio() { return *audio_; }
+  Renderer& renderer() { return *renderer_; }
   const AppConfig& config() const { return config_; }
 
-  // Hooks for the layers that later issues add (input devices, physics, a renderer).
+  // Hooks for front-ends and later layers (a window's event pump, extra physics, overlays).
   std::function<void()> pollInput;
   std::function<void()> physicsStep;
   std::function<void()> render;
@@ -74,6 +91,11 @@ class Application {
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<AppDataFolder> dataFolder_;
   std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<Services> services_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Renderer> renderer_;
   bool quit_ = false;
 };
 

@@ -23,7 +23,9 @@ std::string CommandLine::HelpText() {
          "  --data-dir DIR     where saved data lives (default $XDG_DATA_HOME/socketjam,\n"
          "                     else ~/.local/share/socketjam)\n"
          "  --assets DIR       asset root (default: the assets folder beside the binary)\n"
-         "  --seed N           seeds every random draw\n";
+         "  --seed N           seeds every random draw\n"
+         "  --ads MODE         how the local ad service answers: ready, none or fail\n"
+         "  --record-audio F   mix the audio output into the WAV file F\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -62,6 +64,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(&text)) return fail("--seed needs a number");
       if (!ParseNumber(text, &seed)) return fail("--seed: '" + text + "' is not a whole number (0 or more)");
       line.seed = seed;
+    } else if (flag == "--ads") {
+      if (!value(&text)) return fail("--ads needs a mode: ready, none or fail");
+      if (text != "ready" && text != "none" && text != "fail") {
+        return fail("--ads: '" + text + "' is not one of ready, none, fail");
+      }
+      line.ads = text;
+    } else if (flag == "--record-audio") {
+      if (!value(&text) || text.empty()) return fail("--record-audio needs a WAV file name");
+      line.recordAudio = text;
     } else {
       return fail("unknown flag '" + flag + "' (see --help)");
     }

@@ -16,6 +16,8 @@ struct CommandLine {
   std::filesystem::path dataDir;           // empty: the default data folder
   std::filesystem::path assetRoot;         // empty: the folder beside the binary
   std::optional<std::uint64_t> seed;
+  std::string ads = "ready";               // how the local ad service answers: ready|none|fail
+  std::filesystem::path recordAudio;       // mix the audio output into this WAV file
 
   // Parses argv (without argv[0]). On failure returns nullopt and sets `error`.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

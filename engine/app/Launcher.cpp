@@ -52,6 +52,8 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   config.dataDir = line->dataDir.empty() ? CommandLine::DefaultDataDir() : line->dataDir;
   config.seeded = line->seed.has_value();
   config.seed = line->seed.value_or(0);
+  config.adMode = line->ads;
+  config.recordAudio = line->recordAudio;
   if (!std::filesystem::is_directory(config.assetRoot)) {
     std::fprintf(stderr, "%s: asset folder not found: %s\n", options.programName.c_str(),
                  config.assetRoot.c_str());

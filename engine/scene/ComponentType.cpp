@@ -1,5 +1,8 @@
 #include "engine/scene/ComponentType.h"
 
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+
 namespace engine {
 
 const FieldBase* ComponentType::FindField(std::string_view name) const {
@@ -7,6 +10,24 @@ const FieldBase* ComponentType::FindField(std::string_view name) const {
     if (field->name() == name) return field.get();
   }
   return nullptr;
+}
+
+const OperationBase* ComponentType::FindOperation(std::string_view name) const {
+  for (const auto& operation : operations_) {
+    if (operation->name() == name) return operation.get();
+  }
+  return nullptr;
+}
+
+bool ComponentType::Invoke(Component& target, std::string_view operation, const OperationArgument& argument) const {
+  const OperationBase* found = FindOperation(operation);
+  if (!found) return false;
+  if (!found->Call(target, argument)) {
+    Log::Warning("operation '" + name_ + "." + found->name() + "' takes " + std::string(ArgKindLabel(found->argKind())) +
+                 ", not " + std::string(ArgKindLabel(ArgKindOf(argument))) + " (on '" + target.gameObject().path() + "')");
+    return false;
+  }
+  return true;
 }
 
 std::string ComponentType::FieldNames() const {

@@ -1,6 +1,6 @@
 #pragma once
 // A registered component type: its name in templates, how to make one, how to find one on an
-// object, and its fields. Handed out by FieldRegistry; lives as long as the program.
+// object, its fields and its named operations. Handed out by FieldRegistry; lives as long as the program.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +32,12 @@ class ComponentType {
   // "socket, needColor, isAvailable" for error messages.
   std::string FieldNames() const;
 
+  const std::vector<std::unique_ptr<OperationBase>>& operations() const { return operations_; }
+  const OperationBase* FindOperation(std::string_view name) const;
+  // Calls the named operation on `target` (of this type). False when there is no such
+  // operation, or (with a warning naming both) when the argument does not fit it.
+  bool Invoke(Component& target, std::string_view operation, const OperationArgument& argument = {}) const;
+
   // Copies every registered field; `to` is of the same type as `from`.
   void CopyFields(const Component& from, Component& to, const CloneMap& map) const;
   // {"type": name, "enabled": ..., "fields": {...}}
@@ -45,6 +51,7 @@ class ComponentType {
   Factory create_;
   Finder find_;
   std::vector<std::unique_ptr<FieldBase>> fields_;
+  std::vector<std::unique_ptr<OperationBase>> operations_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 //   SJ_REGISTER_COMPONENT(Holder, "Holder") {
 //     fields.Add("socket", &Holder::socket);        // Ref<MeshRenderer>
 //     fields.Add("needColor", &Holder::needColor);  // a named enum
+//     fields.Operation("Release", &Holder::Release);  // a named operation (Operation.h)
 //   }
 //
 // Nothing registers itself at static-initialisation time: a registrar object in a static
@@ -48,7 +49,7 @@ class FieldRegistry {
                                                 [](const GameObject& object) -> Component* {
                                                   return object.GetComponent<T>();
                                                 });
-    FieldList<T> fields(type->fields_);
+    FieldList<T> fields(type->fields_, type->operations_);
     std::forward<Describe>(describe)(fields);
     return Add(std::move(type));
   }

@@ -11,7 +11,7 @@ using engine::CommandLine;
 TEST(CommandLine, ReadsEveryFlag) {
   std::string error;
   auto line = CommandLine::Parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--assets",
-                                  "/tmp/a", "--seed", "42"},
+                                  "/tmp/a", "--seed", "42", "--ads", "fail", "--record-audio", "/tmp/out.wav"},
                                  &error);
   ASSERT_TRUE(line) << error;
   EXPECT_TRUE(line->headless);
@@ -19,6 +19,8 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(line->dataDir, "/tmp/d");
   EXPECT_EQ(line->assetRoot, "/tmp/a");
   EXPECT_EQ(line->seed, 42u);
+  EXPECT_EQ(line->ads, "fail");
+  EXPECT_EQ(line->recordAudio, "/tmp/out.wav");
   EXPECT_FALSE(line->help);
 }
 
@@ -35,6 +37,8 @@ TEST(CommandLine, BadFlagsNameTheFlagAndTheProblem) {
       {{"--seed", "--headless"}, "--seed needs a number"},
       {{"--data-dir"}, "--data-dir needs a folder"},
       {{"--volume", "3"}, "unknown flag '--volume'"},
+      {{"--ads", "maybe"}, "--ads: 'maybe' is not one of ready, none, fail"},
+      {{"--record-audio"}, "--record-audio needs a WAV file name"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,0 +1,118 @@
+#include "engine/input/InputSystem.h"
+
+#include "engine/input/PointerReceiver.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRaycaster.h"
+
+namespace engine {
+namespace {
+
+InputSystem* mainInput = nullptr;
+
+// The first live, active and enabled receiver on `object` or, failing that, its ancestors: a
+// press on a button's label belongs to the button, one on a plug's mesh to the plug.
+Component* NearestReceiver(const GameObject& object) {
+  for (const Transform* at = &object.transform(); at; at = at->parent()) {
+    for (const auto& component : at->gameObject().components()) {
+      if (component->isDestroying() || !component->isActiveAndEnabled()) continue;
+      if (dynamic_cast<PointerReceiver*>(component.get())) return component.get();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InputSystem::PointerDown(Vec2 screen) { queue_.push_back(Down{screen}); }
+void InputSystem::PointerMove(Vec2 screen) { queue_.push_back(Move{screen}); }
+void InputSystem::PointerUp(Vec2 screen) { queue_.push_back(Up{screen}); }
+void InputSystem::KeyDown(Key key) { queue_.push_back(key); }
+
+void InputSystem::Poll() { Poll(Scene::Current()); }
+
+void InputSystem::Poll(Scene* scene) {
+  keysDown_.reset();
+  std::vector<Event> events;
+  events.swap(queue_);
+  for (const Event& event : events) {
+    if (const auto* down = std::get_if<Down>(&event)) {
+      if (held_) Release(scene, position_);
+      Press(scene, down->at);
+    } else if (const auto* move = std::get_if<Move>(&event)) {
+      Drag(move->at);
+    } else if (const auto* up = std::get_if<Up>(&event)) {
+      if (held_) Release(scene, up->at);
+      position_ = up->at;
+    } else if (const auto* key = std::get_if<Key>(&event)) {
+      const auto index = static_cast<std::size_t>(*key);
+      if (index < keysDown_.size()) keysDown_.set(index);
+    }
+  }
+}
+
+bool InputSystem::GetKeyDown(Key key) const {
+  const auto index = static_cast<std::size_t>(key);
+  return index < keysDown_.size() && keysDown_.test(index);
+}
+
+GameObject* InputSystem::pressedObject() const {
+  Component* receiver = held_ ? receiver_.get() : nullptr;
+  return receiver ? &receiver->gameObject() : nullptr;
+}
+
+Component* InputSystem::ReceiverAt(Scene* scene, Vec2 at) const {
+  if (scene) {
+    // A UI target under the point takes it even with no receiver: nothing behind it is asked.
+    if (const Graphic* graphic = UiRaycaster::Raycast(*scene, at)) return NearestReceiver(graphic->gameObject());
+  }
+  if (worldPicker) {
+    if (const GameObject* picked = worldPicker(at)) return NearestReceiver(*picked);
+  }
+  return nullptr;
+}
+
+PointerReceiver* InputSystem::HeldReceiver(const Ref<Component>& held) {
+  Component* receiver = held.get();
+  if (!receiver || receiver->isDestroying()) return nullptr;
+  return dynamic_cast<PointerReceiver*>(receiver);
+}
+
+void InputSystem::Press(Scene* scene, Vec2 at) {
+  held_ = true;
+  position_ = pressPosition_ = at;
+  receiver_ = ReceiverAt(scene, at);
+  if (PointerReceiver* receiver = HeldReceiver(receiver_)) {
+    receiver->OnPointerDown({at, at, {0, 0}, &receiver_->gameObject()});
+  }
+}
+
+void InputSystem::Drag(Vec2 at) {
+  const Vec2 delta = at - position_;
+  position_ = at;
+  if (!held_ || delta == Vec2{0, 0}) return;
+  if (PointerReceiver* receiver = HeldReceiver(receiver_)) {
+    receiver->OnDrag({at, pressPosition_, delta, &receiver_->gameObject()});
+  }
+}
+
+void InputSystem::Release(Scene* scene, Vec2 at) {
+  const Vec2 delta = at - position_;
+  position_ = at;
+  held_ = false;
+  const Ref<Component> pressed = receiver_;
+  receiver_ = nullptr;
+  PointerReceiver* receiver = HeldReceiver(pressed);
+  if (!receiver) return;
+  // Decided before OnPointerUp runs: a drop handler may move things under the pointer.
+  const bool overSame = ReceiverAt(scene, at) == pressed.get();
+  const PointerEvent event{at, pressPosition_, delta, &pressed->gameObject()};
+  receiver->OnPointerUp(event);
+  if (overSame && HeldReceiver(pressed)) receiver->OnClick(event);
+}
+
+InputSystem* InputSystem::Main() { return mainInput; }
+
+void InputSystem::SetMain(InputSystem* input) { mainInput = input; }
+
+}  // namespace engine

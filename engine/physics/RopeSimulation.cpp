@@ -1,0 +1,183 @@
+#include "engine/physics/RopeSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+SJ_REGISTER_COMPONENT(RopeSimulation, "RopeSimulation") {
+  fields.Add("anchors", &RopeSimulation::anchors);
+  fields.Add("segmentLength", &RopeSimulation::segmentLength);
+  fields.Add("pointsPerSpan", &RopeSimulation::pointsPerSpan);
+  fields.Add("gravity", &RopeSimulation::gravity);
+  fields.Add("damping", &RopeSimulation::damping);
+  fields.Add("iterations", &RopeSimulation::iterations);
+  fields.Add("simulate", &RopeSimulation::simulate_);
+}
+
+float RopeSimulation::restLength() const {
+  return points_.empty() ? 0.0f : static_cast<float>(points_.size() - 1) * segmentLength;
+}
+
+bool RopeSimulation::AnchorAlive(std::size_t anchorIndex) const {
+  if (anchorIndex >= anchors.size()) return false;
+  // Destroy marks the anchor at once but frees it only at the end of the frame; a plug that is
+  // on its way out already lets go, so the rope never hangs from something no longer there.
+  const Transform* anchor = anchors[anchorIndex].get();
+  return anchor && !anchor->isDestroying();
+}
+
+void RopeSimulation::SetSimulating(bool on) {
+  simulate_ = on;
+  // Verlet velocity is the gap between the two positions: closing it starts the rope at rest.
+  previous_ = points_;
+}
+
+void RopeSimulation::Rebuild() { TryBuild(); }
+
+bool RopeSimulation::TryBuild() {
+  points_.clear();
+  previous_.clear();
+  anchorPoints_.clear();
+  anchorLast_.clear();
+  if (anchors.size() < 2 || !(segmentLength > 0.0f)) return false;
+  for (std::size_t k = 0; k < anchors.size(); ++k) {
+    if (!AnchorAlive(k)) return false;
+    anchorLast_.push_back(anchors[k]->position());
+  }
+  for (std::size_t k = 0; k + 1 < anchors.size(); ++k) {
+    const Vec3 from = anchorLast_[k];
+    const Vec3 to = anchorLast_[k + 1];
+    int inner = pointsPerSpan;
+    if (inner <= 0) {
+      const float segments = std::ceil(glm::length(to - from) / segmentLength);
+      inner = std::max(0, static_cast<int>(segments) - 1);
+    }
+    anchorPoints_.push_back(points_.size());
+    points_.push_back(from);
+    for (int i = 1; i <= inner; ++i) {
+      points_.push_back(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(inner + 1)));
+    }
+  }
+  anchorPoints_.push_back(points_.size());
+  points_.push_back(anchorLast_.back());
+  previous_ = points_;
+  anchorTarget_ = anchorLast_;
+  pinned_.assign(points_.size(), 0);
+  return true;
+}
+
+void RopeSimulation::Step(float dt) {
+  if (!built() || anchors.size() != anchorPoints_.size()) {
+    if (!TryBuild()) return;
+  }
+  bool anyAnchor = false;
+  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
+    const bool alive = AnchorAlive(k);
+    pinned_[anchorPoints_[k]] = alive ? 1 : 0;
+    anyAnchor = anyAnchor || alive;
+  }
+  if (!anyAnchor) return;  // nothing holds it up any more: it would only fall forever
+  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
+    if (pinned_[anchorPoints_[k]]) anchorTarget_[k] = anchors[k]->position();
+  }
+  if (!simulate_) {
+    FollowRigidly();
+    return;
+  }
+  // The step is cut into one slice per relaxation pass. Gravity stretches a rope by what it
+  // adds per integration, so many short slices of one pass each hold a hanging rope to well
+  // under 1 % stretch, where the same passes on one long step let it stretch by about 5 %.
+  const int slices = std::max(1, iterations);
+  const float slice = dt / static_cast<float>(slices);
+  const float keep = std::pow(1.0f - std::clamp(damping, 0.0f, 1.0f), 1.0f / static_cast<float>(slices));
+  for (int i = 0; i < slices; ++i) {
+    Integrate(slice, keep);
+    // The anchors travel to where they are now across the slices rather than jumping there on
+    // the first, so a quick drag does not whip the points next to them.
+    PinAt(static_cast<float>(i + 1) / static_cast<float>(slices));
+    Relax(i % 2 == 0);
+  }
+}
+
+void RopeSimulation::FollowRigidly() {
+  // Each anchor's move since the last step; a lost anchor moves with the average of the rest.
+  std::vector<Vec3> moved(anchorPoints_.size(), Vec3(0.0f));
+  Vec3 sum(0.0f);
+  int alive = 0;
+  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
+    if (!pinned_[anchorPoints_[k]]) continue;
+    moved[k] = anchorTarget_[k] - anchorLast_[k];
+    sum += moved[k];
+    ++alive;
+  }
+  const Vec3 average = sum / static_cast<float>(alive);
+  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
+    if (!pinned_[anchorPoints_[k]]) moved[k] = average;
+  }
+  // Points between two anchors blend their moves, so a rope carried along with its board
+  // (every anchor moving alike) is translated exactly and keeps its shape.
+  for (std::size_t k = 0; k + 1 < anchorPoints_.size(); ++k) {
+    const std::size_t first = anchorPoints_[k];
+    const std::size_t span = anchorPoints_[k + 1] - first;
+    for (std::size_t i = first; i < first + span; ++i) {
+      const float t = static_cast<float>(i - first) / static_cast<float>(span);
+      points_[i] += glm::mix(moved[k], moved[k + 1], t);
+    }
+  }
+  points_.back() += moved.back();
+  PinAt(1.0f);
+  previous_ = points_;
+}
+
+void RopeSimulation::Integrate(float dt, float keep) {
+  const Vec3 pull = gravity * (dt * dt);
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (pinned_[i]) continue;
+    const Vec3 velocity = (points_[i] - previous_[i]) * keep;
+    previous_[i] = points_[i];
+    points_[i] += velocity + pull;
+  }
+}
+
+void RopeSimulation::PinAt(float t) {
+  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
+    const std::size_t index = anchorPoints_[k];
+    if (!pinned_[index]) continue;
+    const Vec3 at = t >= 1.0f ? anchorTarget_[k] : glm::mix(anchorLast_[k], anchorTarget_[k], t);
+    points_[index] = at;
+    previous_[index] = at;
+    if (t >= 1.0f) anchorLast_[k] = at;
+  }
+}
+
+void RopeSimulation::Relax(bool evenFirst) {
+  const std::size_t segments = points_.size() - 1;
+  const float restSquared = segmentLength * segmentLength;
+  // Every other segment first, then the rest: segments of one half share no point, so the
+  // processor overlaps them instead of waiting on each square root in turn, and no end of the
+  // rope is favoured the way a sweep from one end would favour it.
+  for (std::size_t half = 0; half < 2; ++half) {
+    const std::size_t first = (half == 0) == evenFirst ? 0 : 1;
+    for (std::size_t a = first; a < segments; a += 2) {
+      const std::size_t b = a + 1;
+      const float weightA = pinned_[a] ? 0.0f : 1.0f;
+      const float weightB = pinned_[b] ? 0.0f : 1.0f;
+      const float weights = weightA + weightB;
+      if (weights == 0.0f) continue;
+      const Vec3 gap = points_[b] - points_[a];
+      // A rope pulls but never pushes: a slack segment is left alone, so a rope laid out with
+      // slack falls into its curve instead of being shoved sideways.
+      const float lengthSquared = glm::dot(gap, gap);
+      if (lengthSquared <= restSquared) continue;
+      const float length = std::sqrt(lengthSquared);
+      const Vec3 correction = gap * ((length - segmentLength) / (length * weights));
+      points_[a] += correction * weightA;
+      points_[b] -= correction * weightB;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Triangles as plain arrays, ready for a backend to upload. Every vertex has a position, a
+// normal and a uv; `indices` holds three per triangle. Winding: for a triangle (a, b, c),
+// cross(b - a, c - a) points out of the surface. Seen through a Camera (whose eye space is
+// left-handed, see Camera.h) such a front face is clockwise on screen.
+//
+// Builders for the board's shapes live in MeshShapes.h; ropes rebuild a tube in place each
+// frame (MeshTube.h), so a mesh keeps its buffers' capacity across Clear.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/render/Bounds.h"
+
+namespace engine {
+
+class Mesh {
+ public:
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
+  std::vector<std::uint32_t> indices;
+
+  int vertexCount() const { return static_cast<int>(positions.size()); }
+  int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+  bool empty() const { return indices.empty(); }
+
+  // Empties the arrays but keeps their storage for the next build.
+  void Clear();
+  // Appends a vertex; returns its index.
+  std::uint32_t AddVertex(Vec3 position, Vec3 normal, Vec2 uv);
+  void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+
+  // The box around every position, as of the last RecalculateBounds (builders call it).
+  const Bounds& bounds() const { return bounds_; }
+  void RecalculateBounds();
+
+ private:
+  Bounds bounds_;
+};
+
+}  // namespace engine

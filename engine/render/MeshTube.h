@@ -1,0 +1,16 @@
+#pragma once
+// A round tube following a path, for ropes and cables. Ropes move every frame, so the tube is
+// rebuilt in place: with the same number of points and sides the mesh's arrays keep their size
+// and storage and only their contents change. The ends are left open (a rope's ends disappear
+// into a plug and a socket).
+#include <span>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Rings of `sides` vertices (plus a seam copy) around each point, turned along the path
+// without twisting. A path of fewer than two points gives an empty mesh.
+void BuildTube(Mesh& mesh, std::span<const Vec3> path, float radius, int sides);
+
+}  // namespace engine

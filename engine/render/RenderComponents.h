@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+
+// Registers Camera, Light, MeshRenderer and ParticleSystem with their template fields.
+void RegisterRenderComponents();
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+bool Renderer::RenderMain() {
+  Scene* scene = Scene::Current();
+  Camera* camera = scene ? Camera::Main() : nullptr;
+  if (!camera) return false;
+  Render(*scene, *camera);
+  return true;
+}
+
+}  // namespace engine

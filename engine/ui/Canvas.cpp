@@ -1,0 +1,43 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/render/Display.h"
+
+namespace engine {
+
+SJ_REGISTER_COMPONENT(Canvas, "Canvas") { fields.Add("referenceResolution", &Canvas::referenceResolution); }
+
+float Canvas::ScaleFactor() const {
+  const Display& display = Display::Main();
+  // A zero or negative reference would divide by zero; such a canvas shows at 1:1.
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  return std::min(static_cast<float>(display.width()) / referenceResolution.x,
+                  static_cast<float>(display.height()) / referenceResolution.y);
+}
+
+Rect Canvas::ScreenRect() const {
+  const Display& display = Display::Main();
+  const float scale = ScaleFactor();
+  const float width = std::max(0.0f, referenceResolution.x) * scale;
+  const float height = std::max(0.0f, referenceResolution.y) * scale;
+  return {(static_cast<float>(display.width()) - width) * 0.5f,
+          (static_cast<float>(display.height()) - height) * 0.5f, width, height};
+}
+
+bool Canvas::isRoot() const { return RootOf(gameObject()) == this; }
+
+Canvas* Canvas::RootOf(const GameObject& object) {
+  Canvas* outermost = nullptr;
+  for (const Transform* at = &object.transform(); at; at = at->parent()) {
+    for (Canvas* canvas : at->gameObject().GetComponents<Canvas>()) {
+      if (canvas->enabled()) {
+        outermost = canvas;
+        break;
+      }
+    }
+  }
+  return outermost;
+}
+
+}  // namespace engine
