@@ -1,9 +1,11 @@
 // Socket Jam: the game's program entry.
 #include "engine/app/Launcher.h"
+#include "game/core/GameComponents.h"
 
 int main(int argc, char** argv) {
   engine::LaunchOptions options;
   options.programName = "socketjam";
   options.startScene = "Scenes/Main";
+  options.registerComponents = RegisterGameComponents;
   return engine::Launch(argc, argv, options);
 }

@@ -1,0 +1,3 @@
+#include "game/core/GameComponents.h"
+
+void RegisterGameComponents() {}
