@@ -3,7 +3,7 @@
 # command that would, and stops.
 
 SJ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev)
-SJ_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox valgrind)
+SJ_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox valgrind locales)
 
 sj_missing_packages() {
   local missing=()
@@ -30,5 +30,14 @@ sj_ensure_packages() {
     echo "Socket Jam needs these Debian packages. Install them with:" >&2
     echo "  sudo apt-get install -y $missing" >&2
     exit 1
+  fi
+}
+
+# The number-text tests switch to a locale whose decimal point is a comma, to prove saved
+# numbers read back the same under any locale. Make one when we may; without it they skip.
+sj_ensure_comma_locale() {
+  if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then return 0; fi
+  if [ "$(id -u)" -eq 0 ] && command -v localedef >/dev/null; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "Could not make the de_DE.UTF-8 locale; its tests will skip" >&2
   fi
 }

@@ -12,6 +12,11 @@ Tweener* mainTweener = nullptr;
 // Sums of frame deltas drift by a few ulps; a delay or loop ends when within this much of due,
 // so 0.1 s tweens fed 1/60 s frames finish on the frame a person would expect.
 constexpr double TimeTolerance = 1e-9;
+
+// Durations and delays arrive as floats: 0.1f is 0.1 plus 1.5e-9, which alone would cost a
+// 0.1 s tween a seventh frame at 60 fps. Allow one float step of the value on top of the sum
+// drift.
+double ToleranceFor(double seconds) { return std::max(TimeTolerance, seconds * 1.2e-7); }
 }  // namespace
 
 // A stretch in which the tweener may be running a record's callbacks. Records retired inside
@@ -73,7 +78,7 @@ void Tweener::Step(TweenRecord& r, double delta) {
     return;
   }
   if (!r.started) {
-    if (r.delay > delta + TimeTolerance) {
+    if (r.delay > delta + ToleranceFor(r.delay)) {
       r.delay -= delta;
       return;
     }
@@ -88,8 +93,9 @@ void Tweener::Step(TweenRecord& r, double delta) {
     return;
   }
   r.elapsed += delta;
-  if (r.elapsed + TimeTolerance >= r.duration) {
-    const double passed = std::floor((r.elapsed + TimeTolerance) / r.duration);
+  const double tolerance = ToleranceFor(r.duration);
+  if (r.elapsed + tolerance >= r.duration) {
+    const double passed = std::floor((r.elapsed + tolerance) / r.duration);
     if (r.loops > 0 && r.loopsDone + passed >= r.loops) {
       Complete(r);
       return;

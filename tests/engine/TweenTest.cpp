@@ -142,6 +142,25 @@ TEST_F(TweenTest, MoveReachesItsEndExactlyAndCompletesOnce) {
   EXPECT_EQ(tweener.activeCount(), 0);
 }
 
+TEST_F(TweenTest, FloatDurationsEndOnTheFrameTheyAreDue) {
+  // 0.1f and 0.4f are a hair above their decimal values; at 60 frames a second they must still
+  // end on frame 6 and 24, not one frame late.
+  const struct {
+    float duration;
+    int frames;
+  } cases[] = {{0.1f, 6}, {0.2f, 12}, {0.3f, 18}, {0.4f, 24}, {0.6f, 36}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.duration);
+    Transform& t = Make();
+    int completions = 0;
+    tweener.Move(t, {1, 0, 0}, c.duration).OnComplete([&] { ++completions; });
+    Frames(c.frames - 1, 1.0 / 60);
+    EXPECT_EQ(completions, 0);
+    Frames(1, 1.0 / 60);
+    EXPECT_EQ(completions, 1);
+  }
+}
+
 TEST_F(TweenTest, TweensEaseOutQuadWhenGivenNoEase) {
   Transform& t = Make();
   tweener.Move(t, {4, 0, 0}, 1.0f);
