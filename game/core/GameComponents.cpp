@@ -1,3 +1,9 @@
 #include "game/core/GameComponents.h"
 
-void RegisterGameComponents() {}
+#include "game/level/LevelComponents.h"
+#include "game/util/UtilComponents.h"
+
+void RegisterGameComponents() {
+  RegisterLevelComponents();
+  RegisterUtilComponents();
+}

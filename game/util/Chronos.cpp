@@ -49,18 +49,13 @@ void Chronos::Awake() {
 }
 
 void Chronos::WaitOnSecond(Action act, float delay) {
-  RunOnCarrier(&Chronos::_WaitOnSecond, std::move(act), delay);
+  CheckInit();
+  if (Chronos* carrier = instance()) carrier->StartRoutine(carrier->_WaitOnSecond(std::move(act), delay));
 }
 
 void Chronos::WaitOnRealtimeSecond(Action act, float delay) {
-  RunOnCarrier(&Chronos::_WaitOnRealtimeSecond, std::move(act), delay);
-}
-
-void Chronos::RunOnCarrier(engine::StagedRoutine (Chronos::*routine)(Action, float), Action act, float delay) {
   CheckInit();
-  Chronos* carrier = instance();
-  if (!carrier) return;
-  carrier->StartRoutine((carrier->*routine)(std::move(act), delay));
+  if (Chronos* carrier = instance()) carrier->StartRoutine(carrier->_WaitOnRealtimeSecond(std::move(act), delay));
 }
 
 engine::StagedRoutine Chronos::_WaitOnSecond(Action act, float delay) {

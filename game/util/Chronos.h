@@ -39,8 +39,4 @@ class Chronos : public engine::Component {
 
  protected:
   void Awake() override;
-
- private:
-  // Starts `routine` on the carrier, making it first if needed.
-  static void RunOnCarrier(engine::StagedRoutine (Chronos::*routine)(Action, float), Action act, float delay);
 };

@@ -143,20 +143,20 @@ TEST_F(ScreenOptimizerTest, PausedGameTimeHoldsTheMeasurement) {
 
 TEST_F(ScreenOptimizerTest, FixedSizesScaleTheRecordedSizeAndSayWhichTheyAre) {
   struct Case {
-    void (ScreenOptimizer::*operation)();
+    void (*operation)(ScreenOptimizer&);
     Size expected;
     const char* label;
   };
   const Case cases[] = {
-      {&ScreenOptimizer::ChangeResolution50, {540, 1170}, "ResoAfter\n540x1170\n50%"},
-      {&ScreenOptimizer::ChangeResolutionTo75, {810, 1755}, "ResoAfter\n810x1755\n75%"},
-      {&ScreenOptimizer::ChangeResolutionNormal, {1080, 2340}, "ResoAfter\n1080x2340\n100%"},
-      {&ScreenOptimizer::ChangeResolutionTo75, {810, 1755}, "ResoAfter\n810x1755\n75%"},
+      {[](ScreenOptimizer& o) { o.ChangeResolution50(); }, {540, 1170}, "ResoAfter\n540x1170\n50%"},
+      {[](ScreenOptimizer& o) { o.ChangeResolutionTo75(); }, {810, 1755}, "ResoAfter\n810x1755\n75%"},
+      {[](ScreenOptimizer& o) { o.ChangeResolutionNormal(); }, {1080, 2340}, "ResoAfter\n1080x2340\n100%"},
+      {[](ScreenOptimizer& o) { o.ChangeResolutionTo75(); }, {810, 1755}, "ResoAfter\n810x1755\n75%"},
   };
   AddAllLabels();
   app->AdvanceFrame();
   for (const Case& c : cases) {
-    (optimizer->*c.operation)();
+    c.operation(*optimizer);
     EXPECT_EQ(DisplaySize(), c.expected) << c.label;
     EXPECT_EQ(after->text(), c.label);
   }
