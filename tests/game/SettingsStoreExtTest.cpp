@@ -11,30 +11,16 @@
 #include "engine/base/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/SettingsStoreExt.h"
-#include "tests/engine/TestApp.h"
+#include "tests/game/AppFixture.h"
 #include "tests/game/CommaLocale.h"
 
-using engine::HeadlessApp;
 using testing_support::CommaLocale;
 
 namespace {
 
-class SettingsStoreExtTest : public testing::Test {
+class SettingsStoreExtTest : public testing_support::AppFixture {
  protected:
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    app = testing_support::MakeApp(std::string("storeext-") +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  engine::SettingsStore& store() { return app->store(); }
-  void Restart() {
-    const engine::AppConfig config = app->config();
-    app->Quit();
-    app.reset();
-    app = std::make_unique<HeadlessApp>(config);
-  }
-
-  std::unique_ptr<HeadlessApp> app;
+  SettingsStoreExtTest() : AppFixture("storeext") {}
 };
 
 std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }

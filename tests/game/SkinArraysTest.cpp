@@ -8,33 +8,19 @@
 #include "engine/base/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/SkinArrays.h"
-#include "tests/engine/TestApp.h"
+#include "tests/game/AppFixture.h"
 
-using engine::HeadlessApp;
 
 namespace {
 
-class SkinArraysTest : public testing::Test {
+class SkinArraysTest : public testing_support::AppFixture {
  protected:
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    app = testing_support::MakeApp(std::string("skins-") +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  engine::SettingsStore& store() { return app->store(); }
-  void Restart() {
-    const engine::AppConfig config = app->config();
-    app->Quit();
-    app.reset();
-    app = std::make_unique<HeadlessApp>(config);
-  }
+  SkinArraysTest() : AppFixture("skins") {}
   void LoadAll(SkinArrays& skins) {
     skins.LoadSkinBought(store());
     skins.LoadSkinUsed(store());
     skins.LoadTotalSkin(store());
   }
-
-  std::unique_ptr<HeadlessApp> app;
 };
 
 SkinArrays SomePurchases() {

@@ -11,34 +11,18 @@
 #include "engine/base/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/UserData.h"
-#include "tests/engine/TestApp.h"
+#include "tests/game/AppFixture.h"
 #include "tests/game/CommaLocale.h"
 
-using engine::HeadlessApp;
 using engine::Log;
 using engine::LogLevel;
 using testing_support::CommaLocale;
 
 namespace {
 
-class UserDataTest : public testing::Test {
+class UserDataTest : public testing_support::AppFixture {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearHistory();
-    app = testing_support::MakeApp(std::string("userdata-") +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  engine::SettingsStore& store() { return app->store(); }
-  // Closes the app as a quit does and starts a new one on the same data folder.
-  void Restart() {
-    const engine::AppConfig config = app->config();
-    app->Quit();
-    app.reset();
-    app = std::make_unique<HeadlessApp>(config);
-  }
-
-  std::unique_ptr<HeadlessApp> app;
+  UserDataTest() : AppFixture("userdata") {}
 };
 
 UserData SomeProgress() {
