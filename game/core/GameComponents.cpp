@@ -1,9 +1,11 @@
 #include "game/core/GameComponents.h"
 
 #include "game/level/LevelComponents.h"
+#include "game/services/ServicesComponents.h"
 #include "game/util/UtilComponents.h"
 
 void RegisterGameComponents() {
   RegisterLevelComponents();
+  RegisterServicesComponents();
   RegisterUtilComponents();
 }

@@ -1,0 +1,98 @@
+#pragma once
+// The game's one door to the outside services: rewarded videos and interstitials (AdService),
+// the social SDK's activation (SocialSdk) and analytics events (AnalyticsService). Reached as
+// AdsManager::Instance(); a missing service is logged and answers "not available".
+//
+// Rewarded videos: ShowRewardedVideo keeps one pending pair of callbacks for the video it asked
+// for. Exactly one of them runs, once: success when the reward is earned, failure when the video
+// cannot be shown. A video closed without its reward drops the pair silently. A second request
+// while a video is still to be answered replaces the pair (that video then answers the new
+// one); a request with no video available keeps nothing and calls nothing.
+//
+// Interstitials: every third request at the earliest shows one; a due request with none ready
+// asks for a load and stays due.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/FieldRegistry.h"
+#include "engine/services/ListenerList.h"
+#include "game/services/AnalyticsParameter.h"
+#include "game/util/SingletonComponent.h"
+
+namespace engine {
+class AdService;
+class SocialSdk;
+}  // namespace engine
+
+class AdsManager : public SingletonComponent<AdsManager> {
+ public:
+  SJ_COMPONENT(AdsManager);
+  using Callback = std::function<void()>;
+  // The placement every rewarded video is shown under.
+  static constexpr std::string_view RewardedPlacement = "rewarded_video";
+
+ private:
+  Callback onSuccessRewarded;
+  Callback onFailedRewarded;
+
+ public:
+  std::string iosKey;      // kept for the iOS build; start-up does not read it
+  std::string androidKey;  // the key AdService starts with (else the setting "ads.appKey")
+
+ private:
+  std::int32_t countInterstitial = 0;
+
+ public:
+  bool IsRewardedVideoReady() const;
+  void ShowRewardedVideo(Callback onSuccess, Callback onFailed);
+  void ShowInterstitial();
+  void LoadInterstitial();
+  void SendAnalytics(std::string_view name);
+  void SendAnalytics(std::string_view name, std::string_view id, std::string_view content);
+  void SendAnalytics(std::string_view name, const std::vector<AnalyticsParameter>& param);
+
+  std::int32_t CountInterstitial() const { return countInterstitial; }
+  bool HasPendingRewarded() const { return onSuccessRewarded || onFailedRewarded; }
+
+  // Notification handlers.
+  void InitCallback();
+  void OnHideGame(bool isGameShown);
+  void RewardedVideoAdOpenedEvent();
+  void RewardedVideoAdClosedEvent();
+  void RewardedVideoAvailabilityChangedEvent(bool available);
+  void RewardedVideoAdStartedEvent();
+  void RewardedVideoAdEndedEvent();
+  void RewardedVideoAdRewardedEvent(const std::string& placement);
+  void RewardedVideoAdShowFailedEvent(const std::string& error);
+  // Not listened to: nothing in the game waits for an interstitial to close.
+  void InterstitialAdClosedEvent();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void StartAds();
+  void Listen(engine::AdService& ads);
+  void StopListening();
+  // The rewarded or show-failed notification of the oldest unanswered video: true when it
+  // answers the video the pending pair belongs to.
+  bool AnswerIsForPending();
+
+  // Videos asked of AdService, answered (rewarded or failed) and closed, counted from 1; the
+  // pending pair belongs to video `pendingVideo`.
+  std::uint64_t videosRequested = 0;
+  std::uint64_t videosAnswered = 0;
+  std::uint64_t videosClosed = 0;
+  std::uint64_t pendingVideo = 0;
+
+  engine::AdService* listenedAds = nullptr;
+  std::array<engine::ListenerId, 7> adListeners{};  // in the order Listen adds them
+  engine::SocialSdk* listenedSocial = nullptr;
+  engine::ListenerId socialListener = 0;
+};
