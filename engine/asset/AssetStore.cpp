@@ -25,14 +25,8 @@ namespace {
 
 AssetStore* mainStore = nullptr;
 
-const char* KindPhrase(AssetKind kind) {
-  switch (kind) {
-    case AssetKind::Template: return "a template";
-    case AssetKind::AudioClip: return "an audio clip";
-    case AssetKind::Sprite: return "a sprite";
-    case AssetKind::MaterialTable: return "a material table";
-  }
-  return "an asset";
+std::string KindPhrase(AssetKind kind) {
+  return std::string(kind == AssetKind::AudioClip ? "an " : "a ") + AssetKindName(kind);
 }
 
 std::span<const std::uint8_t> Bytes(const std::string& contents) {

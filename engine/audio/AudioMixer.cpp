@@ -131,32 +131,30 @@ VoiceId AudioMixer::StartVoice(const VoiceStart& start) {
   return {command.slot, command.generation};
 }
 
+AudioMixer::Command AudioMixer::VoiceCommand(Op op, VoiceId voice) {
+  Command command;
+  command.op = op;
+  command.slot = voice.slot;
+  command.generation = voice.generation;
+  return command;
+}
+
 void AudioMixer::StopVoice(VoiceId voice) {
   if (!IsVoicePlaying(voice)) return;
   slots_[voice.slot].stopping = true;
-  Command command;
-  command.op = Op::Stop;
-  command.slot = voice.slot;
-  command.generation = voice.generation;
-  Send(command);
+  Send(VoiceCommand(Op::Stop, voice));
 }
 
 void AudioMixer::SetVoiceGain(VoiceId voice, float gain) {
   if (!IsVoicePlaying(voice)) return;
-  Command command;
-  command.op = Op::Gain;
-  command.slot = voice.slot;
-  command.generation = voice.generation;
+  Command command = VoiceCommand(Op::Gain, voice);
   command.gain = ClampGain(gain);
   Send(command);
 }
 
 void AudioMixer::SetVoiceMute(VoiceId voice, bool mute) {
   if (!IsVoicePlaying(voice)) return;
-  Command command;
-  command.op = Op::Mute;
-  command.slot = voice.slot;
-  command.generation = voice.generation;
+  Command command = VoiceCommand(Op::Mute, voice);
   command.mute = mute;
   Send(command);
 }

@@ -157,6 +157,8 @@ class AudioMixer {
   };
 
   void Send(const Command& command);
+  // A command addressed to one voice, the rest of it left at its defaults.
+  static Command VoiceCommand(Op op, VoiceId voice);
   void SendWaiting();
   bool Current(VoiceId voice) const;
   void ReleaseSlot(Slot& slot);
