@@ -1,0 +1,43 @@
+#pragma once
+// The drag handler of a plug: places it in its start socket, lifts it on press, lets it
+// follow the finger and on release glides it into the nearest free socket, counting a move.
+// The destination socket is taken at release, so a second plug released during the glide
+// cannot land in it too; arrival marks it occupied as before, and a press mid-glide frees it.
+#include "engine/base/Math.h"
+#include "engine/input/PointerReceiver.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/FieldRegistry.h"
+
+class LevelController;
+class Plug;
+
+class Controller : public engine::Component, public engine::PointerReceiver {
+ public:
+  SJ_COMPONENT(Controller);
+
+  engine::Vec3 offset{0, 0, 0};
+  engine::Vec3 screenPoint{0, 0, 0};
+  engine::Vec3 startPos{0, 0, 0};
+  engine::Ref<engine::RigidBody> rb;
+  bool isDrag = false;
+  bool isComplete = false;
+  bool canDrag = false;
+  int placementID = 0;
+  int startPlacement = 0;
+  engine::Ref<LevelController> available;
+  engine::Ref<Plug> plug;
+
+  void Init(int placement);
+  void ResetPosition();
+  void ResetPositionAnimated();
+  // The column correction: n when startPlacement is a multiple of the board's n columns, else 0.
+  int StartPlacement();
+  // The release destination; also sets placementID.
+  engine::Vec3 ChooseNearest();
+  // The local start-grid position of socket number p on a board of `difficulty`.
+  static engine::Vec3 GridPosition(int p, int difficulty);
+
+  void OnPointerDown(const engine::PointerEvent& event) override;
+  void OnDrag(const engine::PointerEvent& event) override;
+  void OnPointerUp(const engine::PointerEvent& event) override;
+};

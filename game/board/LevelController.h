@@ -1,0 +1,61 @@
+#pragma once
+// The root of every board: gathers its parts, starts the sets with their beats and
+// instruments, applies the player's skins, and answers win, lose, moves left and coin reward.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/routine/StagedRoutine.h"
+#include "engine/scene/FieldRegistry.h"
+#include "game/core/Enums.h"
+
+class Holder;
+class InstrumentPad;
+class LightBulb;
+class Pad;
+class Plug;
+class SetPlug;
+
+class LevelController : public engine::Component {
+ public:
+  SJ_COMPONENT(LevelController);
+
+  DIFFICULTY difficulty = DIFFICULTY::EASY;
+  int limitMove = 0;
+
+ private:
+  std::vector<std::shared_ptr<engine::AudioClip>> songs;
+
+ public:
+  engine::Ref<Pad> pad;
+  std::vector<engine::Ref<Plug>> plugs;
+  std::vector<engine::Ref<Holder>> holders;  // socket k is holders[k - 1]
+  std::vector<engine::Ref<SetPlug>> setPlugs;
+  std::vector<engine::Ref<LightBulb>> lightbulbs;
+  engine::Ref<InstrumentPad> instrumentPad;
+
+  const std::vector<std::shared_ptr<engine::AudioClip>>& Songs() const { return songs; }
+  void SetSongs(std::vector<std::shared_ptr<engine::AudioClip>> clips) { songs = std::move(clips); }
+
+  engine::StagedRoutine _Init();
+  void Init();
+  void ChangeInstrument();
+  void SetSound();
+  void SetSoundAds(bool isActive);
+  void SoundChecker();
+  void SoundOff();
+  bool WinChecker() const;
+  bool LoseChecker() const;
+  int LimitMoveLeft() const;
+  int MoneyCounter() const;
+  void ResetAll();
+  void ChangeSkinPlug(int value);
+  void ChangeSkinRope(int value);
+  void ChangePad(int value);
+  // Socket number k (1-based); none, with a warning naming the board and k, when out of range.
+  Holder* Socket(int k) const;
+
+  static std::string CamelCase(std::string s);
+  static std::string PascalCase(std::string s);
+};

@@ -1,0 +1,33 @@
+#pragma once
+// One plug of a set: its colour, its skin variants and whether it sits in a socket that wants
+// its colour.
+#include <vector>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/FieldRegistry.h"
+#include "game/core/Enums.h"
+
+class Controller;
+class Holder;
+
+class Plug : public engine::Component {
+ public:
+  SJ_COMPONENT(Plug);
+
+  std::vector<engine::Ref<engine::MeshRenderer>> plug;  // one mesh variant per plug skin
+  engine::Ref<Controller> controller;
+  COLOR color = COLOR::NONE;
+
+ private:
+  bool isMatch = false;
+
+ public:
+  bool IsMatch() const { return isMatch; }
+  void IsMatch(bool match) { isMatch = match; }
+
+  void Init(COLOR p_color, int placement);
+  void SetColor(COLOR p_color);
+  // isMatch = (color == holder.needColor).
+  void MatchChecker(const Holder& holder);
+  void ChangeSkin(int value);
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the game core's component types (GameManager, RotatorCamera).
+void RegisterCoreComponents();

@@ -1,0 +1,12 @@
+#pragma once
+// The shop panel of the wire skins.
+#include "engine/scene/FieldRegistry.h"
+#include "game/shop/SkinPanel.h"
+
+class WireSkin : public SkinPanel {
+ public:
+  SJ_COMPONENT(WireSkin);
+
+  const Kind& kind() const override;
+  void ApplyToBoard(int value) const override;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The settings screen over the menu: the sound and vibration switches and Accept.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Animator.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+
+struct ToggleData {
+  std::string name;
+  engine::Ref<engine::Image> backgroundOn;
+  engine::Ref<engine::Image> handleOn;
+  engine::Ref<engine::Toggle> toggle;
+};
+
+class UISettings : public engine::Component {
+ public:
+  SJ_COMPONENT(UISettings);
+
+  engine::Ref<engine::Animator> anim;
+  engine::Ref<engine::Button> accept;
+  std::vector<ToggleData> toggleData;  // [0] sound, [1] vibration
+
+  void Init();
+  void Accept();
+  void Sound(bool active);
+  void Vibrate(bool active);
+  void DisableUI();
+};
