@@ -59,8 +59,11 @@ class Application {
 
   // Runs one frame that took `realDelta` seconds, in the order written above.
   void RunFrame(double realDelta);
-  // Saves what is pending; the front-end calls it once when the run ends.
+  // Saves what is pending and marks the run as over. The front-end calls it when the run
+  // ends; the game may call it too (a "quit" button), and the front-end then stops running
+  // frames.
   void Quit();
+  bool hasQuit() const { return quit_; }
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }

@@ -74,12 +74,12 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   std::signal(SIGTERM, RequestStop);
   long frames = 0;
   if (line->frames) {
-    for (; frames < *line->frames && !stopRequested; ++frames) app.AdvanceFrame();
+    for (; frames < *line->frames && !stopRequested && !app.hasQuit(); ++frames) app.AdvanceFrame();
   } else {
     // No frame budget: keep a steady pace instead of spinning a core, until interrupted.
     const auto step = std::chrono::duration<double>(app.frameStep());
     auto next = std::chrono::steady_clock::now();
-    while (!stopRequested) {
+    while (!stopRequested && !app.hasQuit()) {
       app.AdvanceFrame();
       ++frames;
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(step);
