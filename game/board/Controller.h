@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/FieldRegistry.h"
 
+class Holder;
 class LevelController;
 class Plug;
 
@@ -40,4 +41,13 @@ class Controller : public engine::Component, public engine::PointerReceiver {
   void OnPointerDown(const engine::PointerEvent& event) override;
   void OnDrag(const engine::PointerEvent& event) override;
   void OnPointerUp(const engine::PointerEvent& event) override;
+
+ private:
+  int BoardDifficulty() const;
+  // Socket `number` of this plug's board; none (with the board's warning) when out of range.
+  Holder* SocketOf(int number) const;
+  // The release glide has reached its socket: record the match and judge the board.
+  void Arrive();
+  // The lowering has ended: the plug sits in its socket.
+  void Seat();
 };

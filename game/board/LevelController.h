@@ -58,4 +58,23 @@ class LevelController : public engine::Component {
 
   static std::string CamelCase(std::string s);
   static std::string PascalCase(std::string s);
+
+  // The loop grid the beats of this board share, so their stems stay sample-locked.
+  int BeatLoopGroup() const;
+  // A loop grid no board has used yet.
+  static int NewBeatLoopGroup();
+
+ private:
+  void GatherPad();
+  void GatherPlugs();
+  void GatherHolders();
+  void GatherSetPlugs();
+  void GatherLightbulbs();
+  void ReplaceInstruments();
+  // Starts set i with its song and instrument (none, with a warning, past the end of either).
+  void StartSet(std::size_t i);
+  // Starts plug j of `set` in its start socket at the set's height.
+  void StartPlug(const SetPlug& set, std::size_t j);
+
+  mutable int beatLoopGroup = 0;
 };

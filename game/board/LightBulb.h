@@ -36,4 +36,9 @@ class LightBulb : public engine::Component {
   int LightEffectTotal() const { return lightEffectTotal; }
   const std::vector<engine::MaterialRef>& SavedMaterial() const { return savedMaterial; }
   bool IsPlay() const { return isPlay; }
+
+ private:
+  // Every slot of the body in the grey material.
+  std::vector<engine::MaterialRef> GreyLook() const;
+  void ShowSmoke(bool shown);
 };

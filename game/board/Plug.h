@@ -30,4 +30,8 @@ class Plug : public engine::Component {
   // isMatch = (color == holder.needColor).
   void MatchChecker(const Holder& holder);
   void ChangeSkin(int value);
+
+ private:
+  // Skin variant `value`, or none with a warning naming the plug and the index.
+  engine::MeshRenderer* Variant(int value) const;
 };

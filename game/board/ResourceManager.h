@@ -29,6 +29,9 @@ class ResourceManager : public SingletonComponent<ResourceManager> {
   // Entry `index` of `table`; an empty ref and a warning "<tableName>[<index>]" when out of range.
   static engine::MaterialRef At(const std::vector<engine::MaterialRef>& table, int index,
                                 std::string_view tableName);
+  // The same; the warning also names `owner`, the object that asked.
+  static engine::MaterialRef At(const std::vector<engine::MaterialRef>& table, int index,
+                                std::string_view tableName, std::string_view owner);
   // Background colour `index`; nullopt and a warning when out of range.
   std::optional<engine::Color> BackgroundColor(int index) const;
 };

@@ -42,7 +42,7 @@ class SetPlug : public engine::Component {
   engine::AudioSource* ItemBeat() const { return itemBeat.get(); }
   void ItemBeat(engine::AudioSource* source) { itemBeat = source; }
   LightBulb* GetLightBulb() const { return lightbulb.get(); }
-  void SetLightBulb(LightBulb* bulb) { lightbulb = bulb; }
+  void SetLightBulb(LightBulb* bulb);
 
   void Init(std::shared_ptr<engine::AudioClip> clip, LightBulb* p_lightbulb);
   void ConnectedChecker();

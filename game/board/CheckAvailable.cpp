@@ -1,0 +1,3 @@
+#include "game/board/CheckAvailable.h"
+
+SJ_REGISTER_COMPONENT(CheckAvailable, "CheckAvailable") { fields.Add("isAvailable", &CheckAvailable::isAvailable); }

@@ -1,0 +1,33 @@
+#include "game/board/Holder.h"
+
+#include "game/board/BoardSettings.h"
+#include "game/board/ResourceManager.h"
+#include "game/core/GameManager.h"
+
+SJ_REGISTER_COMPONENT(Holder, "Holder") {
+  fields.Add("socket", &Holder::socket);
+  fields.Add("needColor", &Holder::needColor);
+  fields.Add("isAvailable", &Holder::isAvailable);
+  fields.Operation("SetColor", &Holder::SetColor);
+}
+
+void Holder::SetColor() {
+  ResourceManager* resources = ResourceManager::Instance();
+  if (!resources || !socket) return;
+  engine::MaterialRef material;
+  if (needColor != COLOR::NONE) {
+    material = ResourceManager::At(resources->socketMaterial, static_cast<int>(needColor), "socketMaterial",
+                                   gameObject().path());
+  } else if (BoardSettings::Game().isCreativeSocket) {
+    material = resources->secondGrey;
+  } else {
+    material = ResourceManager::At(resources->socketMaterial, 0, "socketMaterial", gameObject().path());
+  }
+  // A missing table entry leaves the socket as it was authored.
+  if (material.table) socket->SetMaterial(0, std::move(material));
+}
+
+void Holder::OnEnable() {
+  isAvailable = true;
+  SetColor();
+}

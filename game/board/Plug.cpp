@@ -1,0 +1,62 @@
+#include "game/board/Plug.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "game/board/BoardSettings.h"
+#include "game/board/Controller.h"
+#include "game/board/Holder.h"
+#include "game/board/ResourceManager.h"
+#include "game/core/GameManager.h"
+#include "game/util/MDL.h"
+
+SJ_REGISTER_COMPONENT(Plug, "Plug") {
+  fields.Add("plug", &Plug::plug);
+  fields.Add("controller", &Plug::controller);
+  fields.Add("color", &Plug::color);
+  fields.Operation("ChangeSkin", &Plug::ChangeSkin);
+}
+
+namespace {
+
+int PlugSkin() { return BoardSettings::Game().skinUsed[0]; }
+
+}  // namespace
+
+engine::MeshRenderer* Plug::Variant(int value) const {
+  if (value >= 0 && value < static_cast<int>(plug.size()) && plug[value]) return plug[value].get();
+  MDL::LogWarning(gameObject().path() + ": no plug variant " + std::to_string(value) + " (" +
+                  std::to_string(plug.size()) + " variants)");
+  return nullptr;
+}
+
+void Plug::Init(COLOR p_color, int placement) {
+  if (engine::MeshRenderer* shown = Variant(PlugSkin())) shown->gameObject().SetActive(true);
+  controller = gameObject().GetComponent<Controller>();
+  SetColor(p_color);
+  if (controller) {
+    controller->Init(placement);
+  } else {
+    MDL::LogWarning(gameObject().path() + ": a plug without a Controller cannot be placed");
+  }
+}
+
+void Plug::SetColor(COLOR p_color) {
+  color = p_color;
+  engine::MeshRenderer* shown = Variant(PlugSkin());
+  ResourceManager* resources = ResourceManager::Instance();
+  if (!shown || !resources) return;
+  engine::MaterialRef material =
+      ResourceManager::At(resources->plugMaterial, static_cast<int>(color), "plugMaterial", gameObject().path());
+  if (material.table) shown->SetMaterial(0, std::move(material));
+}
+
+void Plug::MatchChecker(const Holder& holder) { isMatch = color == holder.needColor; }
+
+void Plug::ChangeSkin(int value) {
+  for (const engine::Ref<engine::MeshRenderer>& variant : plug) {
+    if (variant) variant->gameObject().SetActive(false);
+  }
+  if (engine::MeshRenderer* shown = Variant(value)) shown->gameObject().SetActive(true);
+  SetColor(color);
+}

@@ -1,0 +1,291 @@
+// How a board looks: instruments grey or colourful with their animation and their one sound per
+// connection, the player's plug, wire and board skins, and the socket colours.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Animator.h"
+#include "game/board/InstrumentPad.h"
+#include "game/board/Pad.h"
+#include "game/board/Rope.h"
+#include "game/core/Const.h"
+#include "tests/game/BoardTestSupport.h"
+
+namespace {
+
+using board_test::BoardFixture;
+
+class BoardLooksTest : public BoardFixture {
+ protected:
+  static void MatchAll(SetPlug& set, bool match) {
+    for (const engine::Ref<Plug>& plug : set.plugs) plug->IsMatch(match);
+  }
+  // Times the instrument `name` was sounded (the instrument names itself in the log).
+  static int Sounded(const std::string& name) {
+    int count = 0;
+    for (const engine::LogMessage& message : engine::Log::History()) {
+      if (message.level == engine::LogLevel::Info && message.text == name) ++count;
+    }
+    return count;
+  }
+  bool Colourful(const LightBulb& bulb) const {
+    const std::vector<engine::MaterialRef>& slots = bulb.skinnedMeshRenderer->materials();
+    return slots == bulb.SavedMaterial() && slots[0] != resources->grey;
+  }
+  bool Grey(const LightBulb& bulb) const {
+    for (const engine::MaterialRef& slot : bulb.skinnedMeshRenderer->materials()) {
+      if (slot != resources->grey) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(BoardLooksTest, AnInstrumentTakesItsSetsColourInSlotZeroAndStartsGreyWithoutSmoke) {
+  LevelController* board = LiveBoard("Board1");
+  for (const engine::Ref<SetPlug>& set : board->setPlugs) {
+    const LightBulb& bulb = *set->GetLightBulb();
+    ASSERT_EQ(bulb.SavedMaterial().size(), 2u);
+    EXPECT_EQ(bulb.SavedMaterial()[0], resources->instrumentMaterial[static_cast<int>(set->color)]);
+    EXPECT_EQ(bulb.SavedMaterial()[1].get()->name, "Chrome") << "the other slots stay as authored";
+    EXPECT_EQ(bulb.LightEffectTotal(), 1);
+    EXPECT_TRUE(Grey(bulb));
+    EXPECT_FALSE(bulb.particleSmoke->activeSelf());
+    EXPECT_FALSE(bulb.lightEffect[0]->isEmitting());
+  }
+}
+
+TEST_F(BoardLooksTest, ConnectingFadesTheInstrumentInAndSoundsItOncePerConnection) {
+  AudioManager* audio = StartAudio();
+  LevelController* board = LiveBoard("Board1");
+  SetPlug& fanSet = *board->setPlugs[0];
+  const LightBulb& fan = *fanSet.GetLightBulb();
+  ASSERT_EQ(fan.instrumentType, INSTRUMENT::FAN);
+  MatchAll(fanSet, true);
+  game->SoundCheck();
+  EXPECT_TRUE(fanSet.isConnected);
+  EXPECT_EQ(fan.anim->currentState(), "Play");
+  EXPECT_TRUE(Colourful(fan));
+  EXPECT_TRUE(fan.particleSmoke->activeSelf());
+  EXPECT_TRUE(fan.lightEffect[0]->isEmitting());
+  EXPECT_EQ(Sounded("FAN"), 1);
+  EXPECT_EQ(audio->PlayedCount(SFX::FAN), 1);
+
+  // A recheck that keeps the set connected does not sound it again.
+  game->SoundCheck();
+  app->AdvanceSeconds(0.1);
+  game->SoundCheck();
+  EXPECT_EQ(Sounded("FAN"), 1);
+
+  MatchAll(fanSet, false);
+  game->SoundCheck();
+  EXPECT_FALSE(fanSet.isConnected);
+  EXPECT_EQ(fan.anim->currentState(), "Normal");
+  EXPECT_TRUE(Grey(fan));
+  EXPECT_FALSE(fan.particleSmoke->activeSelf());
+  EXPECT_FALSE(fan.lightEffect[0]->isEmitting());
+  MatchAll(fanSet, true);
+  game->SoundCheck();
+  EXPECT_EQ(Sounded("FAN"), 2) << "a new connection sounds again";
+  EXPECT_EQ(audio->PlayedCount(SFX::FAN), 2);
+  EXPECT_EQ(audio->PlayedTotal(), 2);
+  // The other set never connected, so its instrument stayed still and silent.
+  EXPECT_NE(board->setPlugs[1]->GetLightBulb()->anim->currentState(), "Play");
+}
+
+TEST_F(BoardLooksTest, HandInstrumentsAnimateAndColourButHaveNoSoundOfTheirOwn) {
+  AudioManager* audio = StartAudio();
+  game->UnlockableInstrument(8);
+  LevelController* board = LiveBoard("Board2");
+  SetPlug& maracasSet = *board->setPlugs[2];
+  const LightBulb& maracas = *maracasSet.GetLightBulb();
+  ASSERT_EQ(maracas.instrumentType, INSTRUMENT::MARACAS);
+  MatchAll(maracasSet, true);
+  engine::Log::ClearHistory();
+  game->SoundCheck();
+  EXPECT_EQ(maracas.anim->currentState(), "Play");
+  EXPECT_TRUE(Colourful(maracas));
+  EXPECT_EQ(Sounded("MARACAS"), 1) << "named in the log";
+  EXPECT_EQ(audio->PlayedTotal(), 0) << "but no effect is played for it";
+}
+
+struct SoundCase {
+  INSTRUMENT instrument;
+  SFX sound;  // DEFAULT: none
+};
+
+TEST_F(BoardLooksTest, EachInstrumentPlaysItsOwnEffect) {
+  AudioManager* audio = StartAudio();
+  const std::vector<SoundCase> cases = {
+      {INSTRUMENT::FAN, SFX::FAN},
+      {INSTRUMENT::LAMP, SFX::BULB},
+      {INSTRUMENT::WASHING, SFX::WASH_MACHINE},
+      {INSTRUMENT::TOASTER, SFX::TOASTER},
+      {INSTRUMENT::BLENDER, SFX::BLENDER},
+      {INSTRUMENT::MARACAS, SFX::DEFAULT},
+      {INSTRUMENT::TAMBOURINE, SFX::DEFAULT},
+      {INSTRUMENT::TRANGLE, SFX::DEFAULT},
+  };
+  LightBulb* bulb = app->scene().CreateObject("Bulb")->AddComponent<LightBulb>();
+  for (const SoundCase& c : cases) {
+    const int before = audio->PlayedTotal();
+    const int sameBefore = c.sound == SFX::DEFAULT ? 0 : audio->PlayedCount(c.sound);
+    bulb->PlaySound(c.instrument);
+    EXPECT_EQ(audio->PlayedTotal(), before + (c.sound == SFX::DEFAULT ? 0 : 1)) << engine::EnumName(c.instrument);
+    if (c.sound != SFX::DEFAULT) {
+      EXPECT_EQ(audio->PlayedCount(c.sound), sameBefore + 1) << engine::EnumName(c.instrument);
+    }
+  }
+}
+
+TEST_F(BoardLooksTest, InCreativeColourModeOnlyTheLightsAndTheAnimationFollowTheSet) {
+  LevelController* board = LiveBoard("Board1");
+  SetPlug& set = *board->setPlugs[0];
+  const LightBulb& bulb = *set.GetLightBulb();
+  game->CreativeInstrumentColor();
+  ASSERT_TRUE(game->isCreativeInstrumentColor);
+  for (const engine::Ref<SetPlug>& each : board->setPlugs) EXPECT_TRUE(Colourful(*each->GetLightBulb()));
+  EXPECT_FALSE(bulb.particleSmoke->activeSelf()) << "the toggle leaves the smoke alone";
+
+  MatchAll(set, true);
+  game->SoundCheck();
+  EXPECT_TRUE(bulb.lightEffect[0]->isEmitting());
+  EXPECT_FALSE(bulb.particleSmoke->activeSelf());
+  MatchAll(set, false);
+  game->SoundCheck();
+  EXPECT_FALSE(bulb.lightEffect[0]->isEmitting());
+  EXPECT_TRUE(Colourful(bulb));
+  EXPECT_EQ(bulb.anim->currentState(), "Normal");
+
+  game->CreativeInstrumentColor();
+  EXPECT_TRUE(Grey(bulb));
+  // A board set up in creative colour mode starts colourful.
+  game->CreativeInstrumentColor();
+  LevelController* second = Board("Board1");
+  second->Init();
+  EXPECT_TRUE(Colourful(*second->setPlugs[1]->GetLightBulb()));
+}
+
+TEST_F(BoardLooksTest, AnInstrumentWithoutBodyOrLightsIsLeftAlone) {
+  engine::GameObject* object = app->scene().CreateObject("Bare");
+  LightBulb* bare = object->AddComponent<LightBulb>();
+  bare->Init(COLOR::BLUE);
+  EXPECT_EQ(bare->LightEffectTotal(), 0);
+  EXPECT_TRUE(bare->SavedMaterial().empty());
+  bare->ChangeMaterial(true);
+  bare->CreativeChangeMaterial();
+  bare->SetAnim(true);
+  bare->SetAnim(false);
+  EXPECT_TRUE(bare->IsPlay());
+  // A body but no light effects: the lights are never touched.
+  LevelController* board = LiveBoard("Board1");
+  LightBulb& bulb = *board->setPlugs[0]->GetLightBulb();
+  bulb.lightEffect.clear();
+  bulb.Init(COLOR::BLUE);
+  EXPECT_EQ(bulb.LightEffectTotal(), 0);
+  bulb.ChangeMaterial(true);
+  EXPECT_TRUE(Colourful(bulb));
+}
+
+TEST_F(BoardLooksTest, PlugSkinShowsOneVariantInTheSetsColour) {
+  LevelController* board = LiveBoard("Board1");
+  for (int skin : {3, 5, 0}) {
+    game->skinUsed[0] = skin;
+    board->ChangeSkinPlug(skin);
+    for (const engine::Ref<Plug>& plug : board->plugs) {
+      for (int s = 0; s < static_cast<int>(plug->plug.size()); ++s) {
+        EXPECT_EQ(plug->plug[s]->gameObject().activeSelf(), s == skin) << "skin " << skin << " variant " << s;
+      }
+      EXPECT_EQ(plug->plug[skin]->materials()[0], resources->plugMaterial[static_cast<int>(plug->color)]);
+    }
+  }
+}
+
+struct RopeCase {
+  bool shadow;
+  int wire;
+};
+
+TEST_F(BoardLooksTest, WireSkinPicksTheRopeEntryForTheSetsColourFromTheShadowOrPlainTable) {
+  LevelController* board = LiveBoard("Board1");
+  const std::vector<RopeCase> cases = {{true, 0}, {true, 2}, {false, 2}, {false, 1}, {true, 1}};
+  for (const RopeCase& c : cases) {
+    game->isShadow = c.shadow;
+    board->ChangeSkinRope(c.wire);
+    for (const engine::Ref<SetPlug>& set : board->setPlugs) {
+      const std::vector<engine::MaterialRef>& table =
+          c.shadow ? resources->ropeMaterial : resources->ropeNoShadowMaterial;
+      const engine::MaterialRef& expected = table[c.wire * Const::TOTAL_COLOR + static_cast<int>(set->color)];
+      EXPECT_EQ(set->rope->rope->materials()[0], expected) << "shadow " << c.shadow << " wire " << c.wire;
+      EXPECT_EQ(set->rope->rope->CastsShadow(0), c.shadow);
+    }
+  }
+  // The shadow toggle reapplies the wire skin in use from the other table.
+  game->skinUsed[1] = 2;
+  game->isShadow = true;
+  board->ChangeSkinRope(2);
+  game->SetShadow();
+  EXPECT_FALSE(game->isShadow);
+  EXPECT_EQ(board->setPlugs[0]->rope->rope->materials()[0],
+            resources->ropeNoShadowMaterial[2 * Const::TOTAL_COLOR + static_cast<int>(board->setPlugs[0]->color)]);
+}
+
+TEST_F(BoardLooksTest, BoardSkinShowsOnePadAndSkinsOrHidesTheInstrumentPad) {
+  LevelController* board = LiveBoard("Board1");
+  for (int skin : {4, 1}) {
+    board->ChangePad(skin);
+    for (int s = 0; s < static_cast<int>(board->pad->pads.size()); ++s) {
+      EXPECT_EQ(board->pad->pads[s]->activeSelf(), s == skin);
+    }
+    EXPECT_TRUE(board->instrumentPad->gameObject().activeSelf());
+    EXPECT_EQ(board->instrumentPad->instrumentPadMeshRenderer->materials()[0], resources->instrumentPadMaterial[skin]);
+  }
+  game->isCreativeBoard = true;
+  board->ChangePad(2);
+  EXPECT_FALSE(board->instrumentPad->gameObject().activeSelf());
+  EXPECT_TRUE(board->pad->pads[2]->activeSelf()) << "the board pad still changes";
+  EXPECT_EQ(board->instrumentPad->instrumentPadMeshRenderer->materials()[0], resources->instrumentPadMaterial[1]);
+  game->isCreativeBoard = false;
+  board->ChangePad(2);
+  EXPECT_TRUE(board->instrumentPad->gameObject().activeSelf());
+}
+
+TEST_F(BoardLooksTest, SetUpAppliesThePlayersThreeSkins) {
+  game->skinUsed = {4, 2, 5};
+  game->isShadow = false;
+  LevelController* board = LiveBoard("Board1");
+  for (const engine::Ref<Plug>& plug : board->plugs) EXPECT_TRUE(plug->plug[4]->gameObject().activeSelf());
+  for (const engine::Ref<SetPlug>& set : board->setPlugs) {
+    EXPECT_EQ(set->rope->rope->materials()[0],
+              resources->ropeNoShadowMaterial[2 * Const::TOTAL_COLOR + static_cast<int>(set->color)]);
+  }
+  EXPECT_TRUE(board->pad->pads[5]->activeSelf());
+  EXPECT_EQ(board->instrumentPad->instrumentPadMeshRenderer->materials()[0], resources->instrumentPadMaterial[5]);
+}
+
+TEST_F(BoardLooksTest, SocketsShowTheirWantedColourAndNeutralOnesTheCreativeGrey) {
+  LevelController* board = LiveBoard("Board1");
+  for (const engine::Ref<Holder>& socket : board->holders) {
+    const engine::MaterialRef expected = resources->socketMaterial[static_cast<int>(socket->needColor)];
+    EXPECT_EQ(socket->socket->materials()[0], expected);
+  }
+  game->CreativeSocket();
+  ASSERT_TRUE(game->isCreativeSocket);
+  for (const engine::Ref<Holder>& socket : board->holders) {
+    const engine::MaterialRef expected = socket->needColor == COLOR::NONE
+                                             ? resources->secondGrey
+                                             : resources->socketMaterial[static_cast<int>(socket->needColor)];
+    EXPECT_EQ(socket->socket->materials()[0], expected);
+  }
+  // Enabling a socket frees it and colours it.
+  Holder& third = *board->holders[2];
+  third.isAvailable = false;
+  third.gameObject().SetActive(false);
+  game->isCreativeSocket = false;
+  third.gameObject().SetActive(true);
+  EXPECT_TRUE(third.isAvailable);
+  EXPECT_EQ(third.socket->materials()[0], resources->socketMaterial[0]);
+}
+
+}  // namespace
