@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/RopeSimulation.h"
@@ -133,7 +134,8 @@ class GameManager : public SingletonComponent<GameManager> {
   void ResetTime();
   bool InterstitialTimeChecker() const;
 
-  // Board loading.
+  // Board loading. A map that cannot be fetched or read is logged and map 1 is built in its
+  // place; if map 1 fails too, the load ends with no board, the camera drawing and onLoad clear.
   engine::StagedRoutine LoadLevel(bool latestLevel, bool nextLevel, bool retryLevel, std::int32_t chooseLevel);
   engine::StagedRoutine TemporaryLoad(bool random);
   engine::StagedRoutine TimeTrialLoadStage();
@@ -144,6 +146,8 @@ class GameManager : public SingletonComponent<GameManager> {
   // Play flow.
   void StartGame(bool isTimeTrial);
   engine::StagedRoutine _StartGame(bool isTimeTrial);
+  // Judges the board after a drop or when the trial clock runs out. A board that is not live
+  // (already won, lost or timed out) only has its beats rechecked.
   void FinishGame();
   void RetryLevel();
   void Home();
@@ -166,4 +170,32 @@ class GameManager : public SingletonComponent<GameManager> {
 
  private:
   void SaveUserData();
+  // The time trial's clock label: whole seconds left, truncated toward zero, and "s".
+  void ShowTrialTimer();
+  void FadeBackgroundTo(engine::Color colour);
+
+  // Loading steps shared by the three loading routines (GameManagerLoading.cpp).
+  std::int32_t ChooseDirectMap(bool latestLevel, bool retryLevel, std::int32_t chooseLevel);
+  std::int32_t ChooseTemporaryMap(bool random);
+  // Fetches and parses map `map` into fetchedMap; leaves it empty (and logs why) on failure.
+  engine::StagedRoutine FetchMap(std::int32_t map);
+  // Builds map `map` straight under environment; builtMap tells whether it could be read.
+  engine::StagedRoutine BuildOnScreen(std::int32_t map);
+  // Builds map `map` under goTemp; builtMap tells whether it could be read.
+  engine::StagedRoutine BuildOffScreen(std::int32_t map);
+  // Destroys the board on screen, or makes the holder when there is none yet.
+  void ClearEnvironment();
+  void PlaceEnvironment(engine::Vec3 world);
+  void SwapInOffScreenBoard();
+  void CollectRopes();
+  void SetRopesSimulating(bool on);
+  // Ropes held still, then the slide in from the right with its overshoot.
+  engine::StagedRoutine SlideInBoard();
+  // A load whose map, and map 1 after it, could not be read: no board, the camera draws
+  // again and the next load may run.
+  void EndFailedLoad();
+  void ShowTrialBoardCount();
+
+  std::optional<LevelControllerEnvironment> fetchedMap;
+  bool builtMap = false;
 };
