@@ -41,7 +41,9 @@ class AudioManager : public SingletonComponent<AudioManager> {
   void MuteSound(bool sound);
   void MuteBGM(bool sound);
 
-  // Effects played since start-up, by SFX value (state dumps and tests read them).
+  // Effects heard since start-up, by SFX value (state dumps and tests read them): an effect
+  // counts when its clip started on the unmuted effect source; a muted, missing or
+  // out-of-table effect counts nothing.
   int PlayedCount(SFX sfx) const;
   int PlayedTotal() const;
   engine::AudioSource* SFXSource() const { return audioSourceSFX.get(); }
@@ -50,4 +52,6 @@ class AudioManager : public SingletonComponent<AudioManager> {
 
  private:
   std::vector<int> played_ = std::vector<int>(15, 0);
+  // The mute asked for, kept for the effect source made by Preload.
+  bool sfxMuted_ = false;
 };
