@@ -20,6 +20,12 @@ class UILoading : public engine::Component {
   void FadeAnimation();
   engine::StagedRoutine _FadeAnimation();
 
+  // Where the bar is heading: one step beyond the progress reported so far.
+  float BarGoal() const { return barGoal_; }
+
  protected:
   void Start() override;
+
+ private:
+  float barGoal_ = 0;
 };

@@ -3,9 +3,11 @@
 // Retry or Home after the coin shower.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/routine/StagedRoutine.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/FieldRegistry.h"
@@ -44,4 +46,13 @@ class UILose : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  // Shows the instrument's pictures, or hides the display when the tables lack the index.
+  bool ShowInstrument(int index);
+  // The payout of Retry and Home, then after a second the restart or the way home.
+  void Collect(std::string buttonName, bool retryLevel);
+
+  bool collecting_ = false;  // a payout has started since the screen was filled
+  engine::RoutineHandle percentage_;
 };

@@ -5,6 +5,8 @@
 //
 // A screen whose template could not be loaded leaves its field empty; every switch and helper
 // skips empty fields, so the rest of the UI keeps working.
+#include <string>
+
 #include "engine/routine/StagedRoutine.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -115,7 +117,17 @@ class UIManager : public SingletonComponent<UIManager> {
   void Update() override;
 
  private:
+  using ScreenField = engine::Ref<engine::GameObject> UIManager::*;
+
   // The switch table for `state`, then currState and the blocker.
   void RunSwitch(UISTATE state);
+  // The back key's action for the current state.
+  void AnswerBackKey();
+  // Copies the template "Prefabs/UI/<name>" as the last child of the canvas into `field`.
+  engine::StagedRoutine LoadScreen(std::string name, ScreenField field, bool active);
+  void AddLoadingBar(float value);
+  // Takes every screen's component from its instance, and the skin panels from the shop.
+  void TakeMenuAndPanels();
+  void TakeRemainingScreens();
   bool firstSwitchDone_ = false;
 };

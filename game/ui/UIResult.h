@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/routine/StagedRoutine.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/FieldRegistry.h"
@@ -51,4 +52,11 @@ class UIResult : public engine::Component {
 
  private:
   void Reward();
+  // Shows the instrument's pictures, or hides the display when the tables lack the index.
+  bool ShowInstrument(int index);
+  // One second after a collect: "Close" and the level transition.
+  void CloseAfterPayout();
+
+  bool collecting_ = false;  // a payout has started since the screen was filled
+  engine::RoutineHandle percentage_;
 };

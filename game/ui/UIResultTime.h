@@ -47,4 +47,8 @@ class UIResultTime : public engine::Component {
 
  private:
   void Reward();
+  // One second after a collect: "Close" and the home transition.
+  void CloseAfterPayout();
+
+  bool collecting_ = false;  // a payout has started since the screen was filled
 };

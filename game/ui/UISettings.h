@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Animator.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,15 @@ struct ToggleData {
   engine::Ref<engine::Image> backgroundOn;
   engine::Ref<engine::Image> handleOn;
   engine::Ref<engine::Toggle> toggle;
+};
+
+// A switch entry in a template: {"name": "Sound", "backgroundOn": {"$ref": ...}, "handleOn":
+// {"$ref": ...}, "toggle": {"$ref": ...}}; missing keys stay empty, unknown keys are refused.
+template <>
+struct engine::FieldCodec<ToggleData> {
+  static bool Read(const nlohmann::json& in, ToggleData& out, FieldReader& reader);
+  static void Copy(const ToggleData& from, ToggleData& to, const CloneMap& map);
+  static nlohmann::json Write(const ToggleData& value, const FieldWriter& writer);
 };
 
 class UISettings : public engine::Component {
@@ -29,4 +39,9 @@ class UISettings : public engine::Component {
   void Sound(bool active);
   void Vibrate(bool active);
   void DisableUI();
+
+ private:
+  // Fades the "on" look of switch `index` in or out.
+  void FadeSwitch(std::size_t index, bool on);
+  bool handlersAdded_ = false;
 };
