@@ -6,7 +6,9 @@
 //
 // Saved data whose counts disagree with the owned tiles (a fixed final pick past the end of
 // the locked list) picks a random locked tile instead.
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -89,5 +91,21 @@ class SkinPanel : public engine::Component {
   static void DescribeCommonFields(engine::FieldList<T>& fields);
 
  private:
+  // The row of the skin arrays: skinType when it names one, else this kind's own row.
+  int Row() const;
+  // skinSpr[index], or none (with a warning naming the panel) when the table is too short.
+  std::shared_ptr<engine::Sprite> Frame(int index) const;
+  // The frame image of tile `tile` gets skinSpr[frameIndex]; a tile past the table is skipped.
+  void SetTileFrame(int tile, int frameIndex);
+  engine::Toggle* TileToggle(int tile) const;
+  void RaiseBlocker(bool up) const;
+  // The final step of a purchase: the highlighted locked tile becomes owned and selected.
+  void Award();
+  // Index into the locked list for this selection step.
+  int PickLockedIndex(int stepsLeft) const;
+
   int lastHighlighted_ = 0;
+  bool purchaseRunning_ = false;
+  // The tile toggles Init listens to, so a second Init does not listen twice.
+  std::vector<std::pair<engine::Ref<engine::Toggle>, std::uint32_t>> tileListeners_;
 };

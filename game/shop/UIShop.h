@@ -45,4 +45,10 @@ class UIShop : public engine::Component {
   void Board();
 
   engine::Animator* Anim() const { return anim.get(); }
+
+ private:
+  // Every tabImg shows tabSpr[index].
+  void ShowTabSprite(int index);
+  // The tab's panel (its parent) moves in front of its siblings 0.4 s of real time later.
+  void BringToFrontLater(const engine::Ref<engine::Button>& tab);
 };

@@ -8,5 +8,7 @@ class WireSkin : public SkinPanel {
   SJ_COMPONENT(WireSkin);
 
   const Kind& kind() const override;
+  // Remembers the tile in tempID, then selects as every panel does.
+  void ChangeSkin(bool act, int skinID) override;
   void ApplyToBoard(int value) const override;
 };
