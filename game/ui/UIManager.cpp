@@ -280,6 +280,31 @@ void UIManager::NextInstrument() {
 
 // ---- start-up loading ----
 
+namespace {
+// The screens loaded after the menu, in load order, which is also their drawing order from
+// bottom to top; the bar moves on before some of them.
+struct ScreenLoad {
+  const char* name;
+  engine::Ref<engine::GameObject> UIManager::*field;
+  float barBefore;
+};
+const ScreenLoad kScreenLoads[] = {
+    {"GameplayCreative", &UIManager::gameplayMove, 0},  // the limited-move panel in both modes
+    {"GameplayTimeTrial", &UIManager::gameplayTime, 0},
+    {"Gameplay", &UIManager::gameplay, 0},
+    {"Tutorial", &UIManager::tutorial, 0},
+    {"Shop", &UIManager::shop, 0.1f},
+    {"Settings", &UIManager::settings, 0},
+    {"Result", &UIManager::result, 0},
+    {"ResultTime", &UIManager::resultTime, 0},
+    {"Lose", &UIManager::lose, 0},
+    {"GetInstrument", &UIManager::getInstrument, 0},
+    {"Leave", &UIManager::leaveConfirm, 0.1f},
+    {"Transition", &UIManager::transition, 0},
+    {"Raycast", &UIManager::raycast, 0},
+};
+}  // namespace
+
 engine::StagedRoutine UIManager::LoadScreen(std::string name, ScreenField field, bool active) {
   engine::StagedRoutine load = PreLoader::Load(
       std::string(Const::UI_PATH) + name, [this, field](engine::GameObject* screen) { this->*field = screen; },
@@ -333,36 +358,11 @@ engine::StagedRoutine UIManager::Preload() {
     if (cover->transform().parent() != canvas.get()) cover->transform().SetParent(canvas.get(), false);
     cover->transform().SetAsLastSibling();
   }
-  engine::StagedRoutine movePanel = LoadScreen("GameplayCreative", &UIManager::gameplayMove, false);
-  co_await movePanel;
-  engine::StagedRoutine trialPanel = LoadScreen("GameplayTimeTrial", &UIManager::gameplayTime, false);
-  co_await trialPanel;
-  engine::StagedRoutine panel = LoadScreen("Gameplay", &UIManager::gameplay, false);
-  co_await panel;
-  engine::StagedRoutine hint = LoadScreen("Tutorial", &UIManager::tutorial, false);
-  co_await hint;
-
-  AddLoadingBar(0.1f);
-  engine::StagedRoutine shopScreen = LoadScreen("Shop", &UIManager::shop, false);
-  co_await shopScreen;
-  engine::StagedRoutine settingsScreen = LoadScreen("Settings", &UIManager::settings, false);
-  co_await settingsScreen;
-  engine::StagedRoutine resultScreen = LoadScreen("Result", &UIManager::result, false);
-  co_await resultScreen;
-  engine::StagedRoutine resultTimeScreen = LoadScreen("ResultTime", &UIManager::resultTime, false);
-  co_await resultTimeScreen;
-  engine::StagedRoutine loseScreen = LoadScreen("Lose", &UIManager::lose, false);
-  co_await loseScreen;
-  engine::StagedRoutine reward = LoadScreen("GetInstrument", &UIManager::getInstrument, false);
-  co_await reward;
-
-  AddLoadingBar(0.1f);
-  engine::StagedRoutine leave = LoadScreen("Leave", &UIManager::leaveConfirm, false);
-  co_await leave;
-  engine::StagedRoutine curtain = LoadScreen("Transition", &UIManager::transition, false);
-  co_await curtain;
-  engine::StagedRoutine blocker = LoadScreen("Raycast", &UIManager::raycast, false);
-  co_await blocker;
+  for (const ScreenLoad& step : kScreenLoads) {
+    if (step.barBefore > 0) AddLoadingBar(step.barBefore);
+    engine::StagedRoutine load = LoadScreen(step.name, step.field, false);
+    co_await load;
+  }
 
   AddLoadingBar(0.1f);
   TakeMenuAndPanels();
