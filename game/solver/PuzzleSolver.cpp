@@ -40,14 +40,47 @@ class ColorGroups {
   std::array<int, kColors> parent_{};
 };
 
+// The estimate described above for `board` on sockets that want `wanted`.
+int BoardEstimate(const Board& board, const std::vector<int>& wanted) {
+  int misplaced = 0;
+  ColorGroups groups;
+  std::array<bool, kColors> inGroup{};
+  std::array<bool, kColors> freeWanted{};
+  for (std::size_t socket = 0; socket < board.size(); ++socket) {
+    const int want = wanted[socket];
+    if (board[socket] == 0) {
+      freeWanted[want] = true;
+      continue;
+    }
+    const int color = board[socket] - 1;
+    if (color == want) continue;
+    ++misplaced;
+    groups.Join(want, color);
+    inGroup[want] = inGroup[color] = true;
+  }
+  std::array<bool, kColors> reachable{};  // by group root: some free socket wants one of its colours
+  for (int color = 0; color < kColors; ++color) {
+    if (inGroup[color] && freeWanted[color]) reachable[groups.Root(color)] = true;
+  }
+  int stuck = 0;
+  for (int color = 0; color < kColors; ++color) {
+    if (inGroup[color] && groups.Root(color) == color && !reachable[color]) ++stuck;
+  }
+  return misplaced + stuck;
+}
+
+Board BoardOf(const PuzzleState& state) {
+  Board board(state.socketColor.size(), 0);
+  for (std::size_t plug = 0; plug < state.plugSocket.size(); ++plug) {
+    board[state.plugSocket[plug]] = static_cast<char>(state.plugColor[plug] + 1);
+  }
+  return board;
+}
+
 class Search {
  public:
   Search(const PuzzleState& start, long stateLimit) : want_(start.socketColor), limit_(stateLimit) {
-    Board board(want_.size(), 0);
-    for (std::size_t plug = 0; plug < start.plugSocket.size(); ++plug) {
-      board[start.plugSocket[plug]] = static_cast<char>(start.plugColor[plug] + 1);
-    }
-    Add(std::move(board), -1, 0, 0, 0);
+    Add(BoardOf(start), -1, 0, 0, 0);
   }
 
   // The index of the solved board reached first, or -1 when the search gave up or ran dry.
@@ -88,40 +121,16 @@ class Search {
     int estimate;  // moves so far + moves still needed
     int moves;
     int node;
-    // The queue puts the least estimate first and, among equals, the board furthest along.
+    // The queue puts the least estimate first and, among equals, the board furthest along;
+    // the earliest board found breaks the last ties, so every library gives the same moves.
     bool operator<(const Open& other) const {
       if (estimate != other.estimate) return estimate > other.estimate;
-      return moves < other.moves;
+      if (moves != other.moves) return moves < other.moves;
+      return node > other.node;
     }
   };
 
-  int Estimate(const Board& board) const {
-    int misplaced = 0;
-    ColorGroups groups;
-    std::array<bool, kColors> inGroup{};
-    std::array<bool, kColors> freeWanted{};
-    for (std::size_t socket = 0; socket < board.size(); ++socket) {
-      const int want = want_[socket];
-      if (board[socket] == 0) {
-        freeWanted[want] = true;
-        continue;
-      }
-      const int color = board[socket] - 1;
-      if (color == want) continue;
-      ++misplaced;
-      groups.Join(want, color);
-      inGroup[want] = inGroup[color] = true;
-    }
-    std::array<bool, kColors> reachable{};  // by group root: some free socket wants one of its colours
-    for (int color = 0; color < kColors; ++color) {
-      if (inGroup[color] && freeWanted[color]) reachable[groups.Root(color)] = true;
-    }
-    int stuck = 0;
-    for (int color = 0; color < kColors; ++color) {
-      if (inGroup[color] && groups.Root(color) == color && !reachable[color]) ++stuck;
-    }
-    return misplaced + stuck;
-  }
+  int Estimate(const Board& board) const { return BoardEstimate(board, want_); }
 
   void Add(Board board, int parent, int from, int to, int moves) {
     const auto found = index_.find(board);
@@ -191,4 +200,9 @@ PuzzleSolution SolveLeastMoves(const PuzzleState& start, long stateLimit) {
   }
   solution.found = true;
   return solution;
+}
+
+int LeastMovesLowerBound(const PuzzleState& state) {
+  if (!state.Validate().empty()) return 0;
+  return BoardEstimate(BoardOf(state), state.socketColor);
 }

@@ -16,3 +16,8 @@ struct PuzzleSolution {
 // the board cannot be solved (fewer sockets of a colour than plugs of it, or no free socket on
 // an unsolved board). A solved board is found with no moves.
 PuzzleSolution SolveLeastMoves(const PuzzleState& start, long stateLimit = 2'000'000);
+
+// A quick bound the least moves are never below (the estimate the search steers by): every
+// plug out of place, plus one parking move per tangle of colours without a free socket of
+// its own. 0 for a solved or inconsistent state.
+int LeastMovesLowerBound(const PuzzleState& state);

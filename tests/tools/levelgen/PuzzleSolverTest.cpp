@@ -69,8 +69,21 @@ TEST(PuzzleSolverTest, FindsTheLeastMovesOfSmallBoards) {
       continue;
     }
     EXPECT_EQ(static_cast<int>(solution.moves.size()), entry.leastMoves);
+    EXPECT_LE(LeastMovesLowerBound(entry.board), entry.leastMoves);
     EXPECT_TRUE(Play(entry.board, solution.moves).IsSolved());
   }
+}
+
+TEST(PuzzleSolverTest, LowerBoundCountsPlugsAwayAndTanglesWithoutAFreeSocket) {
+  const std::vector<std::pair<PuzzleState, int>> cases = {
+      {{{BLUE, ORANGE, NONE}, {BLUE, ORANGE}, {0, 1}}, 0},
+      {{{BLUE, ORANGE, NONE}, {ORANGE, BLUE}, {0, 1}}, 3},            // two away, one tangle to park
+      {{{BLUE, ORANGE, ORANGE}, {ORANGE, BLUE}, {0, 1}}, 2},          // the tangle has a free socket
+      {{{BLUE, ORANGE, GREEN, PINK, NONE}, {ORANGE, BLUE, PINK, GREEN}, {0, 1, 2, 3}}, 6},
+      {{{BLUE, NONE}, {BLUE}, {1}}, 1},                               // a parked plug whose home is free
+      {{{BLUE, NONE}, {BLUE}, {5}}, 0},                               // inconsistent: no bound
+  };
+  for (const auto& [state, bound] : cases) EXPECT_EQ(LeastMovesLowerBound(state), bound);
 }
 
 TEST(PuzzleSolverTest, GivesUpPastTheStateLimit) {
@@ -135,6 +148,7 @@ TEST(PuzzleSolverTest, AgreesWithBreadthFirstSearchOnRandomBoards) {
     }
     ++solvable;
     EXPECT_EQ(static_cast<int>(solution.moves.size()), expected);
+    EXPECT_LE(LeastMovesLowerBound(board), expected);
     EXPECT_TRUE(Play(board, solution.moves).IsSolved());
   }
   EXPECT_GT(solvable, 80) << "the random boards should mostly be solvable";
