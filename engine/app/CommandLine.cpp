@@ -25,11 +25,17 @@ std::string CommandLine::HelpText() {
          "  --assets DIR       asset root (default: the assets folder beside the binary)\n"
          "  --seed N           seeds every random draw\n"
          "  --ads MODE         how the local ad service answers: ready, none or fail\n"
-         "  --record-audio F   mix the audio output into the WAV file F\n";
+         "  --record-audio F   mix the audio output into the WAV file F\n"
+         "  --autoplay N       a built-in player taps through the screens and solves N boards,\n"
+         "                     printing one JSON line per finished board and a summary\n"
+         "  --mode MODE        what --autoplay plays: campaign (default), limited or timetrial\n"
+         "  --blunder          with --mode limited: lose the first board on purpose, retry, win\n"
+         "  --level N          every board load uses map N\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
   CommandLine line;
+  bool modeGiven = false;
   auto fail = [error](const std::string& message) {
     if (error) *error = message;
     return std::optional<CommandLine>();
@@ -73,9 +79,38 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (flag == "--record-audio") {
       if (!value(&text) || text.empty()) return fail("--record-audio needs a WAV file name");
       line.recordAudio = text;
+    } else if (flag == "--autoplay") {
+      long boards = 0;
+      if (!value(&text)) return fail("--autoplay needs a number of boards");
+      if (!ParseNumber(text, &boards) || boards < 1) {
+        return fail("--autoplay: '" + text + "' is not a whole number of boards (1 or more)");
+      }
+      line.autoplay = boards;
+    } else if (flag == "--mode") {
+      if (!value(&text)) return fail("--mode needs a mode: campaign, limited or timetrial");
+      if (text != "campaign" && text != "limited" && text != "timetrial") {
+        return fail("--mode: '" + text + "' is not one of campaign, limited, timetrial");
+      }
+      line.mode = text;
+      modeGiven = true;
+    } else if (flag == "--blunder") {
+      line.blunder = true;
+    } else if (flag == "--level") {
+      long map = 0;
+      if (!value(&text)) return fail("--level needs a map number");
+      if (!ParseNumber(text, &map) || map < 1) {
+        return fail("--level: '" + text + "' is not a map number (1 or more)");
+      }
+      line.level = map;
     } else {
       return fail("unknown flag '" + flag + "' (see --help)");
     }
+  }
+  // The player's options mean nothing without the player.
+  if (modeGiven && !line.autoplay) return fail("--mode is for --autoplay; give --autoplay N too");
+  if (line.blunder && !line.autoplay) return fail("--blunder is for --autoplay; give --autoplay N too");
+  if (line.blunder && line.mode != "limited") {
+    return fail("--blunder needs --mode limited (only the limited-move mode can be lost)");
   }
   return line;
 }

@@ -18,6 +18,12 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string ads = "ready";               // how the local ad service answers: ready|none|fail
   std::filesystem::path recordAudio;       // mix the audio output into this WAV file
+  // The built-in player: it solves this many boards in `mode` (campaign|limited|timetrial);
+  // with `blunder` (limited only) it first loses a board on purpose and wins it on retry.
+  std::optional<long> autoplay;
+  std::string mode = "campaign";
+  bool blunder = false;
+  std::optional<long> level;               // every board load uses this map number
 
   // Parses argv (without argv[0]). On failure returns nullopt and sets `error`.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

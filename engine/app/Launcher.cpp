@@ -46,6 +46,10 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   if (!line->headless) {
     Log::Info("There is no window front-end yet; running headless.");
   }
+  if (line->autoplay && !options.autoplay) {
+    std::fprintf(stderr, "%s: --autoplay: this program has no built-in player\n", options.programName.c_str());
+    return 2;
+  }
 
   AppConfig config;
   config.assetRoot = line->assetRoot.empty() ? DefaultAssetRoot(argc > 0 ? argv[0] : "") : line->assetRoot;
@@ -68,6 +72,20 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   if (!LoadSceneFile(sceneFile, app.scene(), app.assets().Resolver(), &error)) {
     Log::Error("Cannot start: " + error);
     return 1;
+  }
+
+  if (options.configure) {
+    const std::string problem = options.configure(app, *line);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), problem.c_str());
+      return 2;
+    }
+  }
+  if (line->autoplay) {
+    // The player prints its own report on stdout; nothing else goes there.
+    const int status = options.autoplay(app, *line);
+    app.Quit();
+    return status;
   }
 
   std::signal(SIGINT, RequestStop);

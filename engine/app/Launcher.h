@@ -1,15 +1,25 @@
 #pragma once
 // The program's entry: parses the command line, builds the application for the chosen
-// front-end, loads the start scene and runs frames until told to stop.
+// front-end, loads the start scene and runs frames until told to stop, or hands the app to
+// the game's built-in player (--autoplay).
 #include <functional>
 #include <string>
 
 namespace engine {
 
+class HeadlessApp;
+struct CommandLine;
+
 struct LaunchOptions {
   std::string programName = "socketjam";
   std::string startScene = "Scenes/Main";   // asset path of the scene file, without extension
   std::function<void()> registerComponents; // the game's component types, before any load
+  // Run once the start scene is loaded, before its first frame: the game applies the flags
+  // that are its own (--level). A non-empty result is a command-line error: printed, exit 2.
+  std::function<std::string(HeadlessApp&, const CommandLine&)> configure;
+  // The built-in player, run instead of the frame loop when --autoplay is given. It drives the
+  // app itself and returns the exit status (0 when every board went as planned).
+  std::function<int(HeadlessApp&, const CommandLine&)> autoplay;
 };
 
 // Returns the process exit status: 0 on a clean run, 1 when the run failed, 2 on a bad

@@ -39,11 +39,52 @@ TEST(CommandLine, BadFlagsNameTheFlagAndTheProblem) {
       {{"--volume", "3"}, "unknown flag '--volume'"},
       {{"--ads", "maybe"}, "--ads: 'maybe' is not one of ready, none, fail"},
       {{"--record-audio"}, "--record-audio needs a WAV file name"},
+      {{"--autoplay"}, "--autoplay needs a number of boards"},
+      {{"--autoplay", "0"}, "--autoplay: '0' is not a whole number of boards (1 or more)"},
+      {{"--autoplay", "-2"}, "--autoplay: '-2'"},
+      {{"--autoplay", "3", "--mode", "arcade"}, "--mode: 'arcade' is not one of campaign, limited, timetrial"},
+      {{"--autoplay", "3", "--mode"}, "--mode needs a mode"},
+      {{"--mode", "limited"}, "--mode is for --autoplay"},
+      {{"--blunder"}, "--blunder is for --autoplay"},
+      {{"--autoplay", "3", "--blunder"}, "--blunder needs --mode limited"},
+      {{"--autoplay", "3", "--mode", "timetrial", "--blunder"}, "--blunder needs --mode limited"},
+      {{"--level"}, "--level needs a map number"},
+      {{"--level", "0"}, "--level: '0' is not a map number (1 or more)"},
+      {{"--level", "4.5"}, "--level: '4.5'"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(CommandLine::Parse(c.args, &error)) << c.args[0];
     EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+  }
+}
+
+TEST(CommandLine, ReadsThePlayersFlags) {
+  std::string error;
+  auto line = CommandLine::Parse({"--headless", "--autoplay", "5", "--mode", "limited", "--blunder", "--level", "7"},
+                                 &error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->autoplay, 5);
+  EXPECT_EQ(line->mode, "limited");
+  EXPECT_TRUE(line->blunder);
+  EXPECT_EQ(line->level, 7);
+
+  // Without --mode the player plays the campaign; --level works without the player too.
+  auto plain = CommandLine::Parse({"--autoplay", "1"}, &error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->mode, "campaign");
+  EXPECT_FALSE(plain->blunder);
+  EXPECT_FALSE(plain->level);
+  auto levelOnly = CommandLine::Parse({"--level", "3", "--frames", "10"}, &error);
+  ASSERT_TRUE(levelOnly) << error;
+  EXPECT_EQ(levelOnly->level, 3);
+  EXPECT_FALSE(levelOnly->autoplay);
+}
+
+TEST(CommandLine, HelpNamesThePlayersFlags) {
+  const std::string help = CommandLine::HelpText();
+  for (const char* flag : {"--autoplay N", "--mode MODE", "--blunder", "--level N"}) {
+    EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }
 
