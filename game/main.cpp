@@ -1,5 +1,6 @@
 // Socket Jam: the game's program entry.
 #include "engine/app/Launcher.h"
+#include "game/autoplay/AutoplayLaunch.h"
 #include "game/core/GameComponents.h"
 
 int main(int argc, char** argv) {
@@ -7,5 +8,7 @@ int main(int argc, char** argv) {
   options.programName = "socketjam";
   options.startScene = "Scenes/Main";
   options.registerComponents = RegisterGameComponents;
+  options.configure = ConfigureGame;
+  options.autoplay = RunAutoplay;
   return engine::Launch(argc, argv, options);
 }

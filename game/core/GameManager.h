@@ -121,6 +121,8 @@ class GameManager : public SingletonComponent<GameManager> {
   std::int32_t TempColor() const { return tempColor; }
   std::int32_t CounterColor() const { return counterColor; }
   const std::vector<engine::Ref<engine::RopeSimulation>>& RopeSimulations() const { return ropeSimulations; }
+  // The number of the map the board on screen was built from (0 before the first board).
+  std::int32_t MapOnScreen() const { return mapOnScreen; }
 
   // Start-up and frame loop.
   engine::StagedRoutine Preload();
@@ -198,4 +200,6 @@ class GameManager : public SingletonComponent<GameManager> {
 
   std::optional<LevelControllerEnvironment> fetchedMap;
   bool builtMap = false;
+  std::int32_t builtMapNumber = 0;  // the map of the last build that could be read
+  std::int32_t mapOnScreen = 0;
 };

@@ -112,6 +112,7 @@ engine::StagedRoutine GameManager::LoadLevel(bool latestLevel, bool nextLevel, b
       EndFailedLoad();
       co_return;
     }
+    mapOnScreen = builtMapNumber;
     levelController = environment ? environment->GetComponentInChildren<LevelController>() : nullptr;
     if (LevelController* board = levelController.get()) {
       // Run by the board itself, so that a board destroyed meanwhile simply ends its set-up.
@@ -154,6 +155,7 @@ engine::StagedRoutine GameManager::BuildOnScreen(std::int32_t map) {
   }
   co_await engine::WaitForPhysicsStep{};
   builtMap = true;
+  builtMapNumber = map;
 }
 
 // ---- TemporaryLoad ----
@@ -224,6 +226,7 @@ engine::StagedRoutine GameManager::BuildOffScreen(std::int32_t map) {
   }
   co_await engine::WaitForPhysicsStep{};
   builtMap = true;
+  builtMapNumber = map;
 }
 
 engine::StagedRoutine GameManager::FetchMap(std::int32_t map) {
@@ -330,6 +333,7 @@ void GameManager::SwapInOffScreenBoard() {
   CullingMask(kDrawBoardLayer);
   levelController = lcTemp;
   levelControllerEnvironment = lceTemp;
+  mapOnScreen = builtMapNumber;
   if (LevelController* board = levelController.get(); board && environment) {
     board->transform().SetParent(&environment->transform(), true);
   }

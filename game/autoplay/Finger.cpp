@@ -1,0 +1,144 @@
+#include "game/autoplay/Finger.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/app/headless/HeadlessApp.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/PointerReceiver.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiRaycaster.h"
+#include "game/board/Controller.h"
+#include "game/board/Holder.h"
+#include "game/board/Plug.h"
+
+namespace {
+
+// Move events per drag at most, and how close (world units) the plug must hang over the
+// socket before the finger lets go.
+constexpr int kMaxDragSteps = 16;
+constexpr float kOverSocket = 0.02f;
+
+// The component that takes a press on `object`, found as the input system finds it: the first
+// live, enabled receiver on the object or its ancestors.
+const engine::Component* ReceiverOf(const engine::GameObject& object) {
+  for (const engine::Transform* at = &object.transform(); at; at = at->parent()) {
+    for (const auto& component : at->gameObject().components()) {
+      if (component->isDestroying() || !component->isActiveAndEnabled()) continue;
+      if (dynamic_cast<const engine::PointerReceiver*>(component.get())) return component.get();
+    }
+  }
+  return nullptr;
+}
+
+std::string PointText(engine::Vec2 at) {
+  char text[48];
+  std::snprintf(text, sizeof text, "(%.0f, %.0f)", at.x, at.y);
+  return text;
+}
+
+float Across(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace
+
+std::string Finger::WhyNotTappable(const engine::GameObject& object) const {
+  const std::string name = object.path();
+  if (!object.activeInHierarchy()) return name + " is hidden";
+  if (const auto* widget = object.GetComponent<engine::Selectable>(); widget && !widget->IsInteractable()) {
+    return name + " is not interactable";
+  }
+  const engine::Rect rect = engine::RectTransform::ScreenRectOf(object);
+  const engine::Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+  const engine::Graphic* top = engine::UiRaycaster::Raycast(app_.scene(), centre);
+  if (!top) return "nothing on screen takes a touch at " + PointText(centre) + ", the centre of " + name;
+  const engine::Component* wanted = ReceiverOf(object);
+  if (!wanted || ReceiverOf(top->gameObject()) != wanted) {
+    return name + " is covered at " + PointText(centre) + " by " + top->gameObject().path();
+  }
+  return {};
+}
+
+std::string Finger::Tap(const engine::GameObject& object) {
+  std::string why = WhyNotTappable(object);
+  if (!why.empty()) return why;
+  const engine::Rect rect = engine::RectTransform::ScreenRectOf(object);
+  const engine::Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+  app_.input().PointerDown(centre);
+  app_.AdvanceFrame();
+  app_.input().PointerUp(centre);
+  app_.AdvanceFrame();
+  return {};
+}
+
+bool Finger::PressPoint(const Plug& plug, engine::Vec2* at, std::string* why) const {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) {
+    *why = "there is no main camera to see " + plug.gameObject().path() + " through";
+    return false;
+  }
+  const engine::Component* wanted = plug.controller.get();
+  const engine::Vec3 centre = plug.transform().position();
+  // The plug's centre first; then points around it, in case a rope or another plug hides it.
+  const engine::Vec3 around[] = {{0, 0, 0}, {0.15f, 0, 0}, {-0.15f, 0, 0}, {0, 0, 0.15f}, {0, 0, -0.15f}, {0, 0.15f, 0}};
+  std::string first;
+  for (const engine::Vec3& offset : around) {
+    const engine::Vec3 screen = camera->WorldToScreenPoint(centre + offset);
+    const engine::Vec2 point{screen.x, screen.y};
+    std::string problem;
+    if (const engine::Graphic* top = engine::UiRaycaster::Raycast(app_.scene(), point)) {
+      problem = plug.gameObject().path() + " is covered at " + PointText(point) + " by " + top->gameObject().path();
+    } else {
+      const auto& picker = app_.input().worldPicker;
+      const engine::GameObject* picked = picker ? picker(point) : nullptr;
+      if (picked && wanted && ReceiverOf(*picked) == wanted) {
+        *at = point;
+        return true;
+      }
+      problem = plug.gameObject().path() + " is not under the finger at " + PointText(point) + " (" +
+                (picked ? "it picks " + picked->path() : std::string("it picks nothing")) + ")";
+    }
+    if (first.empty()) first = problem;
+  }
+  *why = first;
+  return false;
+}
+
+std::string Finger::WhyNotDraggable(const Plug& plug) const {
+  if (!plug.gameObject().activeInHierarchy()) return plug.gameObject().path() + " is hidden";
+  if (!plug.controller) return plug.gameObject().path() + " has no drag handler";
+  engine::Vec2 at;
+  std::string why;
+  return PressPoint(plug, &at, &why) ? std::string() : why;
+}
+
+std::string Finger::Drag(const Plug& plug, const Holder& socket) {
+  engine::Vec2 at;
+  std::string why;
+  if (!plug.controller) return plug.gameObject().path() + " has no drag handler";
+  if (!PressPoint(plug, &at, &why)) return why;
+  const engine::Camera* camera = engine::Camera::Main();
+  const engine::Ref<engine::Transform> moving = &plug.transform();
+  const engine::Ref<Controller> handler = plug.controller.get();
+  app_.input().PointerDown(at);
+  app_.AdvanceFrame();
+  // The press keeps the gap between the finger and the plug; aim the finger that far off the
+  // socket, at the plug's own depth, so the plug itself comes to hang over the socket.
+  const engine::Vec3 goal = socket.transform().position();
+  for (int step = 0; step < kMaxDragSteps && moving && handler && camera; ++step) {
+    const engine::Vec3 plugAt = moving->position();
+    if (step > 0 && Across(plugAt, goal) < kOverSocket) break;
+    const engine::Vec3 gap = handler->screenPoint;
+    const engine::Vec3 aim{goal.x + gap.x, plugAt.y + gap.y, goal.z + gap.z};
+    const engine::Vec3 screen = camera->WorldToScreenPoint(aim);
+    at = {screen.x, screen.y};
+    app_.input().PointerMove(at);
+    app_.AdvanceFrame();
+  }
+  app_.input().PointerUp(at);
+  app_.AdvanceFrame();
+  return {};
+}
