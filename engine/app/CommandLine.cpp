@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -11,6 +12,12 @@ bool ParseNumber(const std::string& text, Number* out) {
   const char* end = text.data() + text.size();
   auto [stop, status] = std::from_chars(text.data(), end, *out);
   return status == std::errc() && stop == end;
+}
+
+// Both name one file, existing or not ("a/../rec.jsonl" and "rec.jsonl" do).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ignored;
+  return std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored);
 }
 
 }  // namespace
@@ -26,6 +33,10 @@ std::string CommandLine::HelpText() {
          "  --seed N           seeds every random draw\n"
          "  --ads MODE         how the local ad service answers: ready, none or fail\n"
          "  --record-audio F   mix the audio output into the WAV file F\n"
+         "  --record-input F   write every input event to F, one JSON line each\n"
+         "  --replay F         play the input recorded in F back; the run lasts as long as the\n"
+         "                     recorded one (--frames N: N frames more)\n"
+         "  --dump-state F     write the whole game state to F as JSON at quit\n"
          "  --autoplay N       a built-in player taps through the screens and solves N boards,\n"
          "                     printing one JSON line per finished board and a summary\n"
          "  --mode MODE        what --autoplay plays: campaign (default), limited or timetrial\n"
@@ -79,6 +90,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (flag == "--record-audio") {
       if (!value(&text) || text.empty()) return fail("--record-audio needs a WAV file name");
       line.recordAudio = text;
+    } else if (flag == "--record-input") {
+      if (!value(&text) || text.empty()) return fail("--record-input needs a file name");
+      line.recordInput = text;
+    } else if (flag == "--replay") {
+      if (!value(&text) || text.empty()) return fail("--replay needs a recorded input file");
+      line.replay = text;
+    } else if (flag == "--dump-state") {
+      if (!value(&text) || text.empty()) return fail("--dump-state needs a file name");
+      line.dumpState = text;
     } else if (flag == "--autoplay") {
       long boards = 0;
       if (!value(&text)) return fail("--autoplay needs a number of boards");
@@ -111,6 +131,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   if (line.blunder && !line.autoplay) return fail("--blunder is for --autoplay; give --autoplay N too");
   if (line.blunder && line.mode != "limited") {
     return fail("--blunder needs --mode limited (only the limited-move mode can be lost)");
+  }
+  // Recording over the file being replayed would lose the recording.
+  if (!line.recordInput.empty() && !line.replay.empty() && SameFile(line.recordInput, line.replay)) {
+    return fail("--record-input and --replay name the same file '" + line.replay.string() + "'");
   }
   return line;
 }

@@ -18,6 +18,9 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string ads = "ready";               // how the local ad service answers: ready|none|fail
   std::filesystem::path recordAudio;       // mix the audio output into this WAV file
+  std::filesystem::path recordInput;       // write every input event to this file (JSON lines)
+  std::filesystem::path replay;            // play the input recorded in this file back
+  std::filesystem::path dumpState;         // write the whole game state here at quit (JSON)
   // The built-in player: it solves this many boards in `mode` (campaign|limited|timetrial);
   // with `blunder` (limited only) it first loses a board on purpose and wins it on retry.
   std::optional<long> autoplay;

@@ -24,29 +24,47 @@ Component* NearestReceiver(const GameObject& object) {
 
 }  // namespace
 
-void InputSystem::PointerDown(Vec2 screen) { queue_.push_back(Down{screen}); }
-void InputSystem::PointerMove(Vec2 screen) { queue_.push_back(Move{screen}); }
-void InputSystem::PointerUp(Vec2 screen) { queue_.push_back(Up{screen}); }
-void InputSystem::KeyDown(Key key) { queue_.push_back(key); }
+void InputSystem::PointerDown(Vec2 screen) { queue_.push_back({InputEvent::Type::Down, screen}); }
+void InputSystem::PointerMove(Vec2 screen) { queue_.push_back({InputEvent::Type::Move, screen}); }
+void InputSystem::PointerUp(Vec2 screen) { queue_.push_back({InputEvent::Type::Up, screen}); }
+void InputSystem::KeyDown(Key key) { queue_.push_back({InputEvent::Type::Key, {0, 0}, key}); }
+void InputSystem::Queue(const InputEvent& event) { queue_.push_back(event); }
+
+ListenerId InputSystem::AddObserver(std::function<void(const InputEvent&)> observer) {
+  return observers_.Add(std::move(observer));
+}
+
+bool InputSystem::RemoveObserver(ListenerId id) { return observers_.Remove(id); }
 
 void InputSystem::Poll() { Poll(Scene::Current()); }
 
 void InputSystem::Poll(Scene* scene) {
   keysDown_.reset();
-  std::vector<Event> events;
+  if (source) {
+    queue_.clear();
+    source(*this);
+  }
+  std::vector<InputEvent> events;
   events.swap(queue_);
-  for (const Event& event : events) {
-    if (const auto* down = std::get_if<Down>(&event)) {
-      if (held_) Release(scene, position_);
-      Press(scene, down->at);
-    } else if (const auto* move = std::get_if<Move>(&event)) {
-      Drag(move->at);
-    } else if (const auto* up = std::get_if<Up>(&event)) {
-      if (held_) Release(scene, up->at);
-      position_ = up->at;
-    } else if (const auto* key = std::get_if<Key>(&event)) {
-      const auto index = static_cast<std::size_t>(*key);
-      if (index < keysDown_.size()) keysDown_.set(index);
+  for (const InputEvent& event : events) {
+    observers_.Notify(event);
+    switch (event.type) {
+      case InputEvent::Type::Down:
+        if (held_) Release(scene, position_);
+        Press(scene, event.position);
+        break;
+      case InputEvent::Type::Move:
+        Drag(event.position);
+        break;
+      case InputEvent::Type::Up:
+        if (held_) Release(scene, event.position);
+        position_ = event.position;
+        break;
+      case InputEvent::Type::Key: {
+        const auto index = static_cast<std::size_t>(event.key);
+        if (index < keysDown_.size()) keysDown_.set(index);
+        break;
+      }
     }
   }
 }

@@ -14,14 +14,19 @@
 // A second press while one is held first releases the held one where it is. A receiver that
 // is freed while held just gets no more events. Key presses are visible through GetKeyDown
 // from the Poll that handed them out until the next Poll.
+//
+// Two narrow hooks let tools sit beside any front-end: observers see every event as Poll hands
+// it out (a recorder writes it down before its handlers run, so a crash in one still leaves
+// the event that caused it on record), and a source can take the input over (a replay).
 #include <bitset>
 #include <functional>
-#include <variant>
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
 #include "engine/scene/Object.h"
+#include "engine/services/ListenerList.h"
 
 namespace engine {
 
@@ -37,6 +42,7 @@ class InputSystem {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   void KeyDown(Key key);
+  void Queue(const InputEvent& event);
 
   // Dispatches everything queued so far, over Scene::Current() (or `scene`; null: no UI).
   // Events queued by the handlers themselves wait for the next Poll.
@@ -53,16 +59,18 @@ class InputSystem {
   // Set by the app: the world object under a screen point (camera ray against colliders).
   std::function<GameObject*(Vec2 screen)> worldPicker;
 
+  // Called with each event as Poll hands it out, before it is dispatched, in queue order.
+  ListenerId AddObserver(std::function<void(const InputEvent&)> observer);
+  bool RemoveObserver(ListenerId id);
+  // When set, the source is in charge of the input: each Poll first drops whatever was queued
+  // since the last one (the device, handlers) and lets the source queue the frame's events.
+  std::function<void(InputSystem&)> source;
+
   // The application's input (null when none is running).
   static InputSystem* Main();
   static void SetMain(InputSystem* input);
 
  private:
-  struct Down { Vec2 at; };
-  struct Move { Vec2 at; };
-  struct Up { Vec2 at; };
-  using Event = std::variant<Down, Move, Up, Key>;
-
   void Press(Scene* scene, Vec2 at);
   void Drag(Vec2 at);
   void Release(Scene* scene, Vec2 at);
@@ -70,7 +78,8 @@ class InputSystem {
   // The receiver behind `held`, unless it is gone or being destroyed.
   static PointerReceiver* HeldReceiver(const Ref<Component>& held);
 
-  std::vector<Event> queue_;
+  std::vector<InputEvent> queue_;
+  ListenerList<InputEvent> observers_;
   std::bitset<static_cast<std::size_t>(Key::Count)> keysDown_;
   bool held_ = false;
   Vec2 position_{0, 0};

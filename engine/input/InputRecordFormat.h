@@ -1,0 +1,38 @@
+#pragma once
+// The text form of an input recording: JSON lines, one per event, in the order the events were
+// handed out, each with the frame whose Poll handed it out and that frame's real time:
+//
+//   {"frame":120,"time":2.0,"type":"down","x":540.0,"y":960.0}
+//   {"frame":121,"time":2.016667,"type":"move","x":560.0,"y":950.0}
+//   {"frame":122,"time":2.033333,"type":"up","x":560.0,"y":950.0}
+//   {"frame":300,"time":5.0,"type":"key","key":"Escape"}
+//   {"frame":600,"time":10.0,"type":"end"}
+//
+// Types: down, move, up (with x and y in screen pixels), key (with the key's name, Key.h) and
+// end, the closing line a recorder writes when the run ends cleanly: the run lasted until that
+// frame. A recording cut short by a crash has no end line. Frames never go backwards; time is
+// for people reading the file (replays go by frame) and may be left out. Members other than
+// these are ignored.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/input/InputEvent.h"
+
+namespace engine {
+
+struct InputRecordLine {
+  std::uint64_t frame = 0;
+  double time = 0;
+  bool end = false;   // the closing line; `event` means nothing then
+  InputEvent event;
+};
+
+// One line of text, without the line break. Coordinates are written in the shortest form that
+// reads back as the same float; time is rounded to the microsecond.
+std::string FormatInputLine(const InputRecordLine& line);
+// Reads one line. On failure returns nullopt and sets `reason` ("missing \"x\"", ...).
+std::optional<InputRecordLine> ParseInputLine(std::string_view text, std::string* reason);
+
+}  // namespace engine
