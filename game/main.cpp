@@ -2,12 +2,14 @@
 #include "engine/app/Launcher.h"
 #include "game/autoplay/AutoplayLaunch.h"
 #include "game/core/GameComponents.h"
+#include "game/inspect/StateDump.h"
 
 int main(int argc, char** argv) {
   engine::LaunchOptions options;
   options.programName = "socketjam";
   options.startScene = "Scenes/Main";
   options.registerComponents = RegisterGameComponents;
+  options.dumpState = WriteGameState;
   options.configure = ConfigureGame;
   options.autoplay = RunAutoplay;
   return engine::Launch(argc, argv, options);

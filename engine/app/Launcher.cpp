@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "engine/asset/AssetStore.h"
 #include "engine/asset/SceneFile.h"
 #include "engine/base/Log.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
 #include "engine/scene/FieldRegistry.h"
 
 namespace engine {
@@ -46,8 +50,26 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   if (!line->headless) {
     Log::Info("There is no window front-end yet; running headless.");
   }
+  if (!line->dumpState.empty() && !options.dumpState) {
+    std::fprintf(stderr, "%s: --dump-state: this program has no state dump\n", options.programName.c_str());
+    return 2;
+  }
+  // A recording is read whole before anything starts: a malformed line stops the run here.
+  std::unique_ptr<InputReplay> loadedReplay;
+  if (!line->replay.empty()) {
+    loadedReplay = InputReplay::Load(line->replay, &error);
+    if (!loadedReplay) {
+      std::fprintf(stderr, "%s: --replay: %s\n", options.programName.c_str(), error.c_str());
+      return 2;
+    }
+  }
   if (line->autoplay && !options.autoplay) {
     std::fprintf(stderr, "%s: --autoplay: this program has no built-in player\n", options.programName.c_str());
+    return 2;
+  }
+  if (line->autoplay && !line->replay.empty()) {
+    std::fprintf(stderr, "%s: --replay and --autoplay both drive the input; give one of them\n",
+                 options.programName.c_str());
     return 2;
   }
 
@@ -74,6 +96,30 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
     return 1;
   }
 
+  // Both sit on the input system, so any front-end records and replays the same way; declared
+  // after the app, they let go of its input before it goes.
+  std::unique_ptr<InputReplay> replay = std::move(loadedReplay);
+  std::unique_ptr<InputRecorder> recorder;
+  if (!line->recordInput.empty()) {
+    recorder = InputRecorder::Open(line->recordInput, &error);
+    if (!recorder) {
+      std::fprintf(stderr, "%s: --record-input: %s\n", options.programName.c_str(), error.c_str());
+      return 2;
+    }
+    recorder->Attach(app.input(), app.clock());
+  }
+  if (replay) replay->Attach(app.input(), app.clock());
+  // At quit: the recording gets its end line and the state dump is written. False when the
+  // dump could not be.
+  auto finishRun = [&] {
+    if (recorder) recorder->Finish();
+    if (line->dumpState.empty()) return true;
+    std::string problem;
+    if (options.dumpState(app, line->dumpState, &problem)) return true;
+    Log::Error(problem);
+    return false;
+  };
+
   if (options.configure) {
     const std::string problem = options.configure(app, *line);
     if (!problem.empty()) {
@@ -85,14 +131,17 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
     // The player prints its own report on stdout; nothing else goes there.
     const int status = options.autoplay(app, *line);
     app.Quit();
-    return status;
+    return finishRun() ? status : 1;
   }
 
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   long frames = 0;
-  if (line->frames) {
-    for (; frames < *line->frames && !stopRequested && !app.hasQuit(); ++frames) app.AdvanceFrame();
+  // A replay lasts as long as the recorded run did, and --frames more.
+  std::optional<long> budget = line->frames;
+  if (replay) budget = static_cast<long>(replay->endFrame()) + line->frames.value_or(0);
+  if (budget) {
+    for (; frames < *budget && !stopRequested && !app.hasQuit(); ++frames) app.AdvanceFrame();
   } else {
     // No frame budget: keep a steady pace instead of spinning a core, until interrupted.
     const auto step = std::chrono::duration<double>(app.frameStep());
@@ -105,9 +154,10 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
     }
   }
   app.Quit();
+  const bool finished = finishRun();
   std::printf("%s: ran %ld frames (%.2f s of game time), %zu objects in the scene\n",
               options.programName.c_str(), frames, app.clock().time(), app.scene().objectCount());
-  return 0;
+  return finished ? 0 : 1;
 }
 
 }  // namespace engine

@@ -2,11 +2,13 @@
 // The program's entry: parses the command line, builds the application for the chosen
 // front-end, loads the start scene and runs frames until told to stop, or hands the app to
 // the game's built-in player (--autoplay).
+#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace engine {
 
+class Application;
 class HeadlessApp;
 struct CommandLine;
 
@@ -14,6 +16,9 @@ struct LaunchOptions {
   std::string programName = "socketjam";
   std::string startScene = "Scenes/Main";   // asset path of the scene file, without extension
   std::function<void()> registerComponents; // the game's component types, before any load
+  // Writes the game's whole state to a file at quit (--dump-state); false, with `error` set,
+  // when it cannot. Without it --dump-state is refused.
+  std::function<bool(Application&, const std::filesystem::path&, std::string* error)> dumpState;
   // Run once the start scene is loaded, before its first frame: the game applies the flags
   // that are its own (--level). A non-empty result is a command-line error: printed, exit 2.
   std::function<std::string(HeadlessApp&, const CommandLine&)> configure;
