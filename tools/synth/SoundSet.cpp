@@ -43,15 +43,24 @@ Pcm Scaled(const std::vector<float>& samples, double gain) {
 
 SoundSet MakeSoundSet() {
   SoundSet set;
+  double loudest = 0, second = 0;
+  std::string loudestName, secondName;
   for (const Effect& effect : ComposeEffects()) {
     double peak = 0;
     for (float sample : effect.sound) peak = std::max(peak, static_cast<double>(std::fabs(sample)));
     if (peak <= 0) throw std::logic_error("the effect " + effect.name + " is silent");
     Clip clip{"Audio/SFX/" + effect.name + ".wav", Scaled(effect.sound, effect.peak / peak)};
     const double level = PcmPeak(clip.pcm);
-    if (level > set.effectPeak) set.effectPeak = level, set.loudestEffect = effect.name;
+    if (level > loudest) {
+      second = loudest, secondName = loudestName;
+      loudest = level, loudestName = effect.name;
+    } else if (level > second) {
+      second = level, secondName = effect.name;
+    }
     set.clips.push_back(std::move(clip));
   }
+  set.effectPeak = (loudest + second) * kEffectVolume;
+  set.loudestEffect = loudestName + " + " + secondName;
 
   const double headroom = kCeiling - set.effectPeak;
   int number = 0;
@@ -98,7 +107,7 @@ bool WriteSoundSet(const SoundSet& set, const std::filesystem::path& root, std::
 std::string Summary(const SoundSet& set, const std::filesystem::path& root) {
   char line[512];
   std::snprintf(line, sizeof line,
-                "synth: %zu files in %s (%zu effects, %zu songs x %zu stems); worst full mix + loudest effect "
+                "synth: %zu files in %s (%zu effects, %zu songs x %zu stems); worst full mix + two loudest effects "
                 "peaks at %.3f (%s + %s, ceiling %.2f)",
                 set.clips.size(), root.string().c_str(), set.clips.size() - set.songs.size() * kStemNames.size(),
                 set.songs.size(), kStemNames.size(), set.worstTotal, set.worstSong.c_str(), set.loudestEffect.c_str(),

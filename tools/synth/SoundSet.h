@@ -12,6 +12,9 @@
 namespace synth {
 
 inline constexpr double kCeiling = 0.99;
+// The game plays every effect at three quarters volume, and a drop that connects a set plays the
+// plug's click and the instrument's sound together: the beats leave room for the two loudest.
+inline constexpr double kEffectVolume = 0.75;
 
 struct Clip {
   std::string path;  // from the asset root, e.g. "Audio/SFX/Coin.wav"
@@ -29,9 +32,9 @@ struct SongLevel {
 struct SoundSet {
   std::vector<Clip> clips;  // the effects, then each song's stems in order
   std::vector<SongLevel> songs;
-  std::string loudestEffect;
-  double effectPeak = 0;
-  // The worst song's mix peak plus the loudest effect's peak: at most kCeiling.
+  std::string loudestEffect;  // the two loudest, "Win + Fan"
+  double effectPeak = 0;      // the two loudest effects' peaks together, at the game's volume
+  // The worst song's mix peak plus effectPeak: at most kCeiling.
   double worstTotal = 0;
   std::string worstSong;
 };

@@ -134,9 +134,12 @@ TEST_F(SynthAssets, EveryStemAndEffectIsAudible) {
   for (const auto& [file, wav] : Files()) EXPECT_GE(Rms(wav.samples), 0.005) << file;
 }
 
-TEST_F(SynthAssets, AllStemsTogetherPlusTheLoudestEffectStayBelowFullScale) {
-  double loudestEffect = 0;
-  for (const std::string& name : kEffects) loudestEffect = std::max(loudestEffect, Peak(File(EffectFile(name)).samples));
+TEST_F(SynthAssets, AllStemsTogetherPlusTheTwoLoudestEffectsStayBelowFullScale) {
+  // The game plays effects at three quarters volume, and up to two at once on a connecting drop.
+  std::vector<double> peaks;
+  for (const std::string& name : kEffects) peaks.push_back(Peak(File(EffectFile(name)).samples));
+  std::sort(peaks.rbegin(), peaks.rend());
+  const double loudestEffect = (peaks[0] + peaks[1]) * 0.75;
   for (int song = 1; song <= kSongs; ++song) {
     std::vector<double> mix(File(StemFile(song, kStems.front())).samples.size(), 0.0);
     for (const std::string& stem : kStems) {
