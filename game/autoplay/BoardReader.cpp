@@ -1,5 +1,8 @@
 #include "game/autoplay/BoardReader.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/tween/Tweener.h"
 #include "game/board/Controller.h"
 #include "game/board/Holder.h"
@@ -37,6 +40,24 @@ bool BoardReader::Settled(const LevelController& board) {
     if (tweener.IsTweening(&plug->transform())) return false;
   }
   return true;
+}
+
+std::string BoardReader::PlugOffItsSocket(const LevelController& board) {
+  constexpr float kTolerance = 0.01f;  // world units across the board
+  for (const engine::Ref<Plug>& plug : board.plugs) {
+    const Controller* drag = plug ? plug->controller.get() : nullptr;
+    const Holder* socket = drag ? board.Socket(drag->placementID) : nullptr;
+    if (!socket) continue;
+    const engine::Vec3 at = plug->transform().position();
+    const engine::Vec3 home = socket->transform().position();
+    const float off = std::hypot(at.x - home.x, at.z - home.z);
+    if (off > kTolerance) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.2f", off);
+      return plug->gameObject().path() + " sits " + text + " away from socket " + std::to_string(drag->placementID);
+    }
+  }
+  return {};
 }
 
 bool BoardReader::Same(const PuzzleState& a, const PuzzleState& b) {

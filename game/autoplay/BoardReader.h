@@ -16,6 +16,9 @@ class BoardReader {
   static std::optional<PuzzleState> Read(const LevelController& board, std::string* why);
   // Every plug is at rest in its socket: none held, gliding, lowering or sliding home.
   static bool Settled(const LevelController& board);
+  // Empty when every plug sits over the socket it counts as being in; else the first that
+  // does not, and how far off it is.
+  static std::string PlugOffItsSocket(const LevelController& board);
   // The same plugs in the same sockets.
   static bool Same(const PuzzleState& a, const PuzzleState& b);
 };

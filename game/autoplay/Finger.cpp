@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/app/headless/HeadlessApp.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerReceiver.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -42,6 +44,22 @@ std::string PointText(engine::Vec2 at) {
 }
 
 float Across(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Where to try pressing a plug: its centre first, then spots on the top of its collider, in
+// case a rope or a neighbour hides the centre from the camera.
+std::vector<engine::Vec3> CandidatePoints(const Plug& plug) {
+  const engine::Transform& at = plug.transform();
+  std::vector<engine::Vec3> points{at.position()};
+  const auto* box = plug.gameObject().GetComponent<engine::BoxCollider>();
+  const engine::Vec3 centre = box ? box->center : engine::Vec3(0, 0, 0);
+  const engine::Vec3 half = (box ? box->size : engine::Vec3(1, 1, 1)) * 0.5f;
+  for (const float z : {0.0f, 0.6f, -0.6f}) {
+    for (const float x : {0.0f, 0.6f, -0.6f}) {
+      points.push_back(at.TransformPoint(centre + engine::Vec3(half.x * x, half.y * 0.9f, half.z * z)));
+    }
+  }
+  return points;
+}
 
 }  // namespace
 
@@ -81,12 +99,9 @@ bool Finger::PressPoint(const Plug& plug, engine::Vec2* at, std::string* why) co
     return false;
   }
   const engine::Component* wanted = plug.controller.get();
-  const engine::Vec3 centre = plug.transform().position();
-  // The plug's centre first; then points around it, in case a rope or another plug hides it.
-  const engine::Vec3 around[] = {{0, 0, 0}, {0.15f, 0, 0}, {-0.15f, 0, 0}, {0, 0, 0.15f}, {0, 0, -0.15f}, {0, 0.15f, 0}};
   std::string first;
-  for (const engine::Vec3& offset : around) {
-    const engine::Vec3 screen = camera->WorldToScreenPoint(centre + offset);
+  for (const engine::Vec3& world : CandidatePoints(plug)) {
+    const engine::Vec3 screen = camera->WorldToScreenPoint(world);
     const engine::Vec2 point{screen.x, screen.y};
     std::string problem;
     if (const engine::Graphic* top = engine::UiRaycaster::Raycast(app_.scene(), point)) {
