@@ -497,6 +497,17 @@ class ContentGame : public testing::Test {
         << (hit ? hit->gameObject().path() : std::string("nothing"));
   }
 
+  // The board under an in-game panel is played with the same finger: nothing of the UI may
+  // take a press over it.
+  void ExpectBoardFree(const std::string& what) {
+    for (const engine::Vec2 at : {engine::Vec2{540, 960}, engine::Vec2{540, 780}, engine::Vec2{330, 1350},
+                                  engine::Vec2{540, 1350}, engine::Vec2{750, 1350}, engine::Vec2{540, 1650}}) {
+      const engine::Graphic* hit = engine::UiRaycaster::Raycast(app->scene(), at);
+      EXPECT_EQ(hit, nullptr) << what << ": (" << at.x << ", " << at.y << ") over the board is taken by "
+                              << (hit ? hit->gameObject().path() : std::string());
+    }
+  }
+
   void Tap(const engine::Component& widget) {
     const engine::Rect rect = engine::RectTransform::ScreenRectOf(widget.gameObject());
     const engine::Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
@@ -583,11 +594,13 @@ TEST_F(ContentGame, EveryButtonOfAShownScreenIsWhereTheFingerTapsIt) {
   EXPECT_TRUE(ui()->tutorial->activeInHierarchy());
   ExpectReachable(ui()->uiGameplay->home.get(), "in-game home");
   ExpectReachable(ui()->uiGameplay->retry.get(), "in-game retry");
+  ExpectBoardFree("in-game panel with the tutorial");
   Show(UISTATE::MENU);
   gm()->isLimitMove = true;
   Show(UISTATE::INGAME);
   ExpectReachable(ui()->uiGameplayMove->home.get(), "limited-move home");
   ExpectReachable(ui()->uiGameplayMove->retry.get(), "limited-move retry");
+  ExpectBoardFree("limited-move panel");
   Show(UISTATE::LOSE);
   ExpectReachable(ui()->GetUILose()->retry.get(), "lose retry");
   ExpectReachable(ui()->GetUILose()->home.get(), "lose home");
@@ -596,6 +609,7 @@ TEST_F(ContentGame, EveryButtonOfAShownScreenIsWhereTheFingerTapsIt) {
   Show(UISTATE::INGAME_TIME);
   ExpectReachable(ui()->uiGameplayTime->home.get(), "time-trial home");
   ExpectReachable(ui()->uiGameplayTime->retry.get(), "time-trial retry");
+  ExpectBoardFree("time-trial panel");
   Show(UISTATE::RESULT_TIME);
   ExpectReachable(ui()->GetUIResultTime()->nextStage.get(), "time-trial result collect");
   ExpectReachable(ui()->GetUIResultTime()->watchAds[0].get(), "time-trial result video");
