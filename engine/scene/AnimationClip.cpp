@@ -51,10 +51,13 @@ bool ReadTime(const json& in, float length, float& out, FieldReader& reader, con
   double value = 0;
   const double limit = std::numeric_limits<double>::max();
   if (!field_detail::ReadNumber(in, -limit, limit, value, reader)) return Within(reader, where, false);
-  if (value < 0 || value > static_cast<double>(length)) {
+  // Compared as stored: a key written at the clip's end ("1.4") must not fall outside a length
+  // that was itself rounded to a float.
+  const float time = static_cast<float>(value);
+  if (value < 0 || time > length) {
     return Fail(reader, where, field_detail::Describe(in) + " is outside the clip (0.." + Short(length) + ")");
   }
-  out = static_cast<float>(value);
+  out = time;
   return true;
 }
 

@@ -443,4 +443,13 @@ TEST_F(AnimatorTest, AMalformedClipFailsTheTemplateNamingTheField) {
   }
 }
 
+TEST_F(AnimatorTest, AKeyAtTheClipsOwnEndIsInsideIt) {
+  // 1.4 is not exact in binary: the length is kept as a float, the key read as a double.
+  std::string error;
+  const auto loaded = ReadTemplateText(
+      ScreenJson(R"({ "states": { "Open": { "length": 1.4, "tracks": [ { "property": "Gauge.alpha", "keys": [[0, 0], [1.4, 1]] } ] } } })"),
+      "inline/screen", resolver, &error);
+  EXPECT_NE(loaded, nullptr) << error;
+}
+
 }  // namespace
