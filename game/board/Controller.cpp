@@ -197,7 +197,11 @@ void Controller::OnPointerUp(const engine::PointerEvent&) {
   const engine::Vec3 destination = ChooseNearest();
   // Taken now, not on arrival: a plug released during this glide must not pick the same socket.
   if (Holder* socket = SocketOf(placementID)) socket->isAvailable = false;
-  tweener.Move(transform(), destination, GLIDE_TIME).SetEase(engine::Ease::Linear).OnComplete([this] { Arrive(); });
+  // Aimed in the set's own space: a board still sliding into place carries the glide along, so
+  // the plug lands on its socket and not where the socket was at the release.
+  const engine::Transform* set = transform().parent();
+  const engine::Vec3 local = set ? set->InverseTransformPoint(destination) : destination;
+  tweener.LocalMove(transform(), local, GLIDE_TIME).SetEase(engine::Ease::Linear).OnComplete([this] { Arrive(); });
   if (GameManager* live = BoardSettings::Live()) {
     live->TotalMoves(live->TotalMoves() + 1);
     if (UIManager* ui = UIManager::Instance()) {

@@ -171,6 +171,19 @@ TEST_F(BoardDragTest, TwoPlugsReleasedWithinOneGlideLandInTwoDifferentSockets) {
   EXPECT_EQ(game->TotalMoves(), 2);
 }
 
+TEST_F(BoardDragTest, APlugReleasedWhileTheBoardSlidesLandsOnItsSocket) {
+  // A new board goes live while it is still sliding into place: the glide must ride along.
+  PressDragRelease(*blue1, SocketAt(3));
+  engine::Transform& slide = board->transform();
+  for (int frame = 0; frame < 10; ++frame) {
+    slide.SetPosition(slide.position() + engine::Vec3(0.05f, 0, 0));
+    app->AdvanceFrame();
+  }
+  Settle();
+  EXPECT_EQ(blue1->controller->placementID, 3);
+  ExpectOver(*blue1, SocketAt(3), 0.5f);
+}
+
 TEST_F(BoardDragTest, APlugPressedAgainDuringItsGlideGivesUpTheSocketItWasHeadingFor) {
   PressDragRelease(*blue1, SocketAt(3));
   ASSERT_FALSE(Free(3));
