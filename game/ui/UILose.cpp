@@ -83,8 +83,14 @@ void UILose::EnableUIResult() {
   }
   ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), true);
   StopFill(instrumentImg[1].get());
-  // Level 1 has no instrument before it (index -1): the display stays hidden.
-  if (!ShowInstrument(InstrumentProgress::OpeningIndex(n))) return;
+  // Level 1 has no instrument before it (index -1): the display is hidden, as planned, so
+  // without the warning an authored table that is too short gets.
+  const int index = InstrumentProgress::OpeningIndex(n);
+  if (index < 0) {
+    ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), false);
+    return;
+  }
+  if (!ShowInstrument(index)) return;
   if (engine::Image* bar = instrumentImg[1].get()) bar->SetFillAmount(InstrumentProgress::OpeningFill(n));
   ScreenKit::SetText(percent.get(), PercentText(InstrumentProgress::OpeningPercent(n)));
 }

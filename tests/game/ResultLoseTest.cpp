@@ -108,7 +108,8 @@ TEST_F(ResultLose, LossAtTheFirstLevelHidesTheDisplayInsteadOfReadingBeforeTheTa
   Open(lose);
   EXPECT_FALSE(display()->activeSelf());
   EXPECT_EQ(lose->percent->text(), "untouched");
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Lose: instrumentBG has no sprite at index -1"));
+  // A planned case, not a content fault: nothing is read and nothing is warned about.
+  EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "index -1"));
   // The rest of the screen is filled as usual.
   EXPECT_EQ(lose->rewardText->text(), "+" + std::to_string(game->TempMoney()));
   EXPECT_TRUE(lose->retry->interactable);
