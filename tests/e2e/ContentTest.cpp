@@ -55,22 +55,10 @@ namespace {
 
 const std::filesystem::path kAssets = SJ_ASSETS;
 
-// Content that other parts of the project bring (boards, maps, audio) may not be there yet;
-// what its absence makes the game say is not a fault of the content checked here.
-bool FromContentMadeElsewhere(const std::string& text) {
-  for (const char* prefix : {"Audio/", "Prefabs/Boards/", "Map/"}) {
-    if (text.find(prefix) != std::string::npos) return true;
-  }
-  // A map whose board is not there yet, or no map at all.
-  if (text.find("places no board") != std::string::npos) return true;
-  const bool mapsShipped = std::filesystem::exists(kAssets / "Data" / "Map" / "default" / "1.txt");
-  return !mapsShipped && text.find("stage data") != std::string::npos;
-}
-
 std::vector<std::string> Complaints() {
   std::vector<std::string> found;
   for (const engine::LogMessage& message : engine::Log::History()) {
-    if (message.level == engine::LogLevel::Info || FromContentMadeElsewhere(message.text)) continue;
+    if (message.level == engine::LogLevel::Info) continue;
     found.push_back(message.text);
   }
   return found;

@@ -2,10 +2,8 @@
 // with every socket, set and plug, each plug sits over its start socket and shows on screen
 // through the camera of its difficulty.
 //
-// The boards are read from the committed asset folder. Two kinds of content they name are not
-// committed there and are stood in for in a copy of it: the beat stems, which the build
-// synthesises beside the game, and, until they are authored, the instrument templates (taken
-// from the test fixtures). Both are listed in the test's output when used.
+// The boards are read from the asset folder beside the built game, which also holds the beat
+// stems the build synthesises.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,27 +36,6 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-// Every "$asset" and "template" path named anywhere in a template.
-void NamedPaths(const nlohmann::json& node, std::set<std::string>& assets, std::set<std::string>& templates) {
-  if (node.is_object()) {
-    if (node.contains("$asset")) assets.insert(node.at("$asset").get<std::string>());
-    if (node.contains("template")) templates.insert(node.at("template").get<std::string>());
-  }
-  if (node.is_structured()) {
-    for (const nlohmann::json& child : node) NamedPaths(child, assets, templates);
-  }
-}
-
-bool HasAsset(const fs::path& root, const std::string& path) {
-  const fs::path folder = (root / path).parent_path();
-  if (!fs::is_directory(folder)) return false;
-  const std::string stem = fs::path(path).filename().string() + ".";
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().rfind(stem, 0) == 0) return true;
-  }
-  return false;
-}
-
 class GeneratedBoardTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -69,11 +46,7 @@ class GeneratedBoardTest : public testing::Test {
     board_test::ResetManagers();
     UIManager::applicationIsQuitting = true;  // no screens: a drop touches only the board
 
-    root_ = testing_support::FreshFolder("generated-board-assets");
-    fs::copy(SJ_ASSETS_SOURCE, root_, fs::copy_options::recursive);
-    for (int level : {1, 40}) StandIn(level);
-    if (!standIns_.empty()) std::cout << "[ stand-in ] " << standIns_ << "\n";
-
+    root_ = SJ_GAME_ASSETS;
     app = testing_support::MakeApp("generated-board", root_);
     engine::GameObject* cameraObject = app->scene().CreateObject("Main Camera");
     cameraObject->transform().SetPosition({0, 9, -9});
@@ -91,26 +64,6 @@ class GeneratedBoardTest : public testing::Test {
     app.reset();
     board_test::ResetManagers();
     engine::Log::SetEcho(true);
-  }
-
-  // Stands in for the content of level `level` that is not committed (see the top).
-  void StandIn(int level) {
-    std::set<std::string> assets, templates;
-    NamedPaths(nlohmann::json::parse(ReadText(root_ / ("Prefabs/Boards/Level" + std::to_string(level) + ".prefab.json"))),
-               assets, templates);
-    const fs::path fixtures = board_test::PlayRoot();
-    for (const std::string& path : assets) {
-      if (path.rfind("Audio/Beats/", 0) != 0 || HasAsset(root_, path)) continue;
-      fs::create_directories((root_ / path).parent_path());
-      fs::copy_file(fixtures / "Audio/Beats/Beat1.wav", root_ / (path + ".wav"));
-      standIns_ += " " + path;
-    }
-    for (const std::string& path : templates) {
-      if (HasAsset(root_, path)) continue;
-      fs::create_directories((root_ / path).parent_path());
-      fs::copy_file(fixtures / (path + ".prefab.json"), root_ / (path + ".prefab.json"));
-      standIns_ += " " + path;
-    }
   }
 
   // Builds map `level` as the game's loader does and sets its board up.
@@ -141,7 +94,6 @@ class GeneratedBoardTest : public testing::Test {
   }
 
   fs::path root_;
-  std::string standIns_;
   std::unique_ptr<engine::HeadlessApp> app;
   engine::Camera* camera = nullptr;
   GameManager* game = nullptr;
