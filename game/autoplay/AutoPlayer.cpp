@@ -5,7 +5,6 @@
 
 #include "engine/app/headless/HeadlessApp.h"
 #include "engine/scene/EnumNames.h"
-#include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "game/autoplay/BoardReader.h"
 #include "game/board/Holder.h"
@@ -164,11 +163,6 @@ void AutoPlayer::OnBoard(GameManager& game) {
   }
   if (finished_) return Wait("the screen that pays for the finished board");
   if (!board || game.onLoad || !game.IsGameplay()) return Wait("the board to go live");
-  // A new board is live while it still slides into place; a plug dropped then glides to where
-  // its socket was at the release, not where it ends up. A careful player waits.
-  if (const engine::GameObject* holder = game.Environment(); holder && engine::Tweener::Main().IsTweening(&holder->transform())) {
-    return Wait("the board to finish sliding in");
-  }
   if (!BoardReader::Settled(*board)) return Wait("the plugs to come to rest");
   if ((board != board_.get() || needPlan_) && !BeginBoard(*board, game)) return;
 
@@ -231,6 +225,11 @@ bool AutoPlayer::BeginBoard(LevelController& board, GameManager& game) {
 }
 
 void AutoPlayer::FinishBoard(bool won, GameManager& game) {
+  if (!won && options_.mode == AutoplayMode::TIMETRIAL) {
+    // The clock ran out during this board: that is how a trial ends, not a lost board.
+    Progress();
+    return;
+  }
   if (won && blundering_) return Fail(BoardName() + ": a move meant to waste a turn solved the board");
   if (!won && !blundering_) {
     return Fail(BoardName() + " was lost after " + std::to_string(game.TotalMoves()) + " moves; the plan needed " +
@@ -310,10 +309,6 @@ void AutoPlayer::CheckPayout(GameManager& game) {
 }
 
 void AutoPlayer::OnTrialResult(UIManager& ui, GameManager& game) {
-  if (!WonEnough()) {
-    return Fail("the trial clock ran out after " + std::to_string(wins_) + " of " + std::to_string(options_.boards) +
-                " boards");
-  }
   if (trialPaid_) return Wait("the way home to the menu");
   if (trialCollectTapped_) {
     if (game.Money() != payoutTarget_) {

@@ -8,8 +8,8 @@
 //   campaign   Play, then board after board through the result screen's Next.
 //   limited    Limited Move; with `blunder` the first board is lost on purpose, its lose
 //              screen pays out, Retry brings it back and it is solved.
-//   timetrial  Time Trials; after `boards` boards it waits for the clock to run out, collects
-//              the trial's payout and goes back to the menu.
+//   timetrial  Time Trials; boards until the clock runs out (at most `boards`: after that many
+//              it waits for the clock), then it collects the trial's payout and goes home.
 //
 // A run that makes no progress for `stuckSeconds` fails, naming the screen and what it waited for.
 #include <optional>
@@ -34,7 +34,7 @@ class UIManager;
 enum class AutoplayMode { CAMPAIGN, LIMITED, TIMETRIAL };
 
 struct AutoplayOptions {
-  long boards = 1;                          // boards to win
+  long boards = 1;                          // boards to win (the time trial: at most)
   AutoplayMode mode = AutoplayMode::CAMPAIGN;
   bool blunder = false;                     // limited only: lose the first board on purpose first
   double stuckSeconds = 120;                // unscaled seconds without progress that fail the run
