@@ -170,7 +170,7 @@ void Controller::OnPointerDown(const engine::PointerEvent& event) {
   tweener.MoveY(transform(), LIFT_HEIGHT, LIFT_TIME).SetEase(engine::Ease::Linear);
   Haptics::Vibrate(Haptics::TAP_MS);
   if (Holder* socket = SocketOf(placementID)) socket->isAvailable = true;
-  PlugEffect("Unplug", world);
+  PlugEffect(ParticleManager::UNPLUG_EFFECT, world);
   PlaySound(SFX::UNPLUG);
   // The set is judged again only after the drop.
   plug = gameObject().GetComponent<Plug>();
@@ -222,7 +222,7 @@ void Controller::Arrive() {
 }
 
 void Controller::Seat() {
-  PlugEffect("Plug", transform().position());
+  PlugEffect(ParticleManager::PLUG_EFFECT, transform().position());
   PlaySound(SFX::PLUG);
   Haptics::Vibrate(Haptics::TAP_MS);
 }

@@ -192,11 +192,11 @@ void LevelController::ChangeInstrument() {
                         bulb->gameObject().name() + " (" + std::to_string(game.instrumentType.size()) + " entries)");
         continue;
       }
-      path = std::string(INSTRUMENT_PATH) + CamelCase(std::string(engine::EnumName(game.instrumentType[k])));
+      path = EditorInstrumentPath(game.instrumentType[k]);
     } else if (game.UnlockableInstrument() >= static_cast<int>(bulb->instrumentType)) {
       continue;
     } else {
-      path = std::string(INSTRUMENT_PATH) + "Fan";
+      path = LockedInstrumentPath();
     }
     // A missing template leaves the authored instrument in place.
     std::shared_ptr<engine::Template> made = engine::AssetStore::Main().Load<engine::Template>(path);
@@ -322,6 +322,12 @@ void LevelController::ChangePad(int value) {
     }
   }
   if (pad) pad->ChangeSkin(value);
+}
+
+std::string LevelController::LockedInstrumentPath() { return std::string(INSTRUMENT_PATH) + "Fan"; }
+
+std::string LevelController::EditorInstrumentPath(INSTRUMENT type) {
+  return std::string(INSTRUMENT_PATH) + CamelCase(std::string(engine::EnumName(type)));
 }
 
 std::string LevelController::CamelCase(std::string s) {

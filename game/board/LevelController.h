@@ -59,6 +59,12 @@ class LevelController : public engine::Component {
   static std::string CamelCase(std::string s);
   static std::string PascalCase(std::string s);
 
+  // The instrument templates set-up swaps in: the fan for a locked instrument
+  // ("Prefabs/Instruments/Fan"), and in editor mode the camel form of the authored type
+  // ("Prefabs/Instruments/washing").
+  static std::string LockedInstrumentPath();
+  static std::string EditorInstrumentPath(INSTRUMENT type);
+
   // The loop grid the beats of this board share, so their stems stay sample-locked.
   int BeatLoopGroup() const;
   // A loop grid no board has used yet.

@@ -26,6 +26,8 @@ class ParticleManager : public SingletonComponent<ParticleManager> {
   using ObjectAction = std::function<void(engine::GameObject*)>;
 
   // The plug effects ("Unplug", "Plug"): above the plug, turned a quarter about x, for 1.2 s.
+  static constexpr const char* UNPLUG_EFFECT = "Unplug";  // a plug pressed out of its socket
+  static constexpr const char* PLUG_EFFECT = "Plug";      // a plug seated in a socket
   static constexpr float PLUG_EFFECT_TIME = 1.2f;
   static engine::Vec3 PlugEffectPosition(engine::Vec3 plugWorldPosition);
   static engine::Quat PlugEffectRotation();

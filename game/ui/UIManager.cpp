@@ -288,6 +288,9 @@ struct ScreenLoad {
   engine::Ref<engine::GameObject> UIManager::*field;
   float barBefore;
 };
+constexpr const char* kLoadingName = "Loading";
+constexpr const char* kMenuName = "Menu";
+constexpr const char* kCreativeMenuName = "MenuCreative";
 const ScreenLoad kScreenLoads[] = {
     {"GameplayCreative", &UIManager::gameplayMove, 0},  // the limited-move panel in both modes
     {"GameplayTimeTrial", &UIManager::gameplayTime, 0},
@@ -304,6 +307,12 @@ const ScreenLoad kScreenLoads[] = {
     {"Raycast", &UIManager::raycast, 0},
 };
 }  // namespace
+
+std::vector<std::string> UIManager::ScreenTemplateNames() {
+  std::vector<std::string> names{kLoadingName, kMenuName, kCreativeMenuName};
+  for (const ScreenLoad& step : kScreenLoads) names.emplace_back(step.name);
+  return names;
+}
 
 engine::StagedRoutine UIManager::LoadScreen(std::string name, ScreenField field, bool active) {
   engine::StagedRoutine load = PreLoader::Load(
@@ -342,7 +351,7 @@ engine::StagedRoutine UIManager::Preload() {
   if (!canvas) MDL::LogError(gameObject().name() + ": UIManager has no canvas; no screen can be built");
 
   if (!loadingScreen) {
-    engine::StagedRoutine load = LoadScreen("Loading", &UIManager::loadingScreen, true);
+    engine::StagedRoutine load = LoadScreen(kLoadingName, &UIManager::loadingScreen, true);
     co_await load;
   }
 
@@ -350,7 +359,7 @@ engine::StagedRoutine UIManager::Preload() {
   AddLoadingBar(0.1f);
   const GameManager* game = GameManager::Instance();
   const bool creative = game && game->isCreative;
-  engine::StagedRoutine menu = LoadScreen(creative ? "MenuCreative" : "Menu", &UIManager::mainMenu, false);
+  engine::StagedRoutine menu = LoadScreen(creative ? kCreativeMenuName : kMenuName, &UIManager::mainMenu, false);
   co_await menu;
 
   // Drawn above the menu and anything the editor put under the canvas.

@@ -6,6 +6,7 @@
 // A screen whose template could not be loaded leaves its field empty; every switch and helper
 // skips empty fields, so the rest of the UI keeps working.
 #include <string>
+#include <vector>
 
 #include "engine/routine/StagedRoutine.h"
 #include "engine/scene/FieldRegistry.h"
@@ -93,6 +94,9 @@ class UIManager : public SingletonComponent<UIManager> {
   void GetInstrument(bool act);
   void NextInstrument();
   engine::StagedRoutine Preload();
+  // Every screen template start-up may load, by name under Const::UI_PATH: the loading
+  // screen, both menus, then the rest in drawing order.
+  static std::vector<std::string> ScreenTemplateNames();
 
   // The input blocker is up.
   bool RaycastShown() const;
