@@ -5,6 +5,7 @@
 
 #include "engine/app/headless/HeadlessApp.h"
 #include "engine/scene/EnumNames.h"
+#include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "game/autoplay/BoardReader.h"
 #include "game/board/Holder.h"
@@ -163,6 +164,11 @@ void AutoPlayer::OnBoard(GameManager& game) {
   }
   if (finished_) return Wait("the screen that pays for the finished board");
   if (!board || game.onLoad || !game.IsGameplay()) return Wait("the board to go live");
+  // A new board is live while it still slides into place: the sockets move under the finger,
+  // and a drop aimed at one may land nearer another. A careful player waits.
+  if (const engine::GameObject* holder = game.Environment(); holder && engine::Tweener::Main().IsTweening(&holder->transform())) {
+    return Wait("the board to finish sliding in");
+  }
   if (!BoardReader::Settled(*board)) return Wait("the plugs to come to rest");
   if ((board != board_.get() || needPlan_) && !BeginBoard(*board, game)) return;
 
