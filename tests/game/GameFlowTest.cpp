@@ -31,37 +31,6 @@ using game_test::Event;
 
 class GameFlow : public game_test::GameFixture {
  protected:
-  static UIManager* ui() { return UIManager::Instance(); }
-  static GameManager* gm() { return GameManager::Instance(); }
-  static LevelController* board() { return gm() ? gm()->GetLevelController() : nullptr; }
-
-  bool UntilState(UISTATE state, double seconds = 20) {
-    return app->AdvanceUntil(
-        [state] { return ui() && ui()->FirstSwitchDone() && ui()->currState == state && !ui()->RaycastShown(); },
-        seconds);
-  }
-  bool UntilPlaying(double seconds = 20) {
-    return app->AdvanceUntil([] { return gm() && gm()->IsGameplay() && !gm()->onLoad; }, seconds);
-  }
-
-  // Moves the plug seated in socket `from` to socket `to` with a finger, and waits until it sits.
-  void MovePlug(int from, int to) {
-    LevelController* level = board();
-    ASSERT_NE(level, nullptr);
-    Plug* moving = nullptr;
-    for (const auto& plug : level->plugs) {
-      if (plug && plug->controller && plug->controller->placementID == from) moving = plug.get();
-    }
-    ASSERT_NE(moving, nullptr) << "no plug in socket " << from;
-    Holder* target = level->Socket(to);
-    ASSERT_NE(target, nullptr);
-    engine::Transform& plugTransform = moving->transform();
-    Drag(plugTransform.position(), [&plugTransform] { return plugTransform.position(); },
-         target->transform().position());
-    app->AdvanceSeconds(0.7);  // glide 0.3 s, lowering 0.3 s
-    ASSERT_EQ(moving->controller->placementID, to);
-  }
-
   // Board 1 wants its blue plugs in sockets 1 and 5 and its orange ones in 2 and 4; they start
   // the other way round, with 3 and 6 free. Six moves put them right; the last one solves it.
   void SolveBoardOne(int movesBeforeTheLast = 5) {

@@ -24,7 +24,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/Controller.h"
+#include "game/board/Holder.h"
+#include "game/board/LevelController.h"
+#include "game/board/Plug.h"
 #include "game/core/GameComponents.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIManager.h"
 #include "tests/engine/TestApp.h"
 
 namespace game_test {
@@ -68,6 +74,38 @@ class GameFixture : public testing::Test {
   }
 
   engine::GameObject* Find(const std::string& path) const { return app->scene().Find(path); }
+
+  static UIManager* ui() { return UIManager::Instance(); }
+  static GameManager* gm() { return GameManager::Instance(); }
+  static LevelController* board() { return gm() ? gm()->GetLevelController() : nullptr; }
+
+  // Runs until `state` is shown with its switch over (no input blocker up).
+  bool UntilState(UISTATE state, double seconds = 20) {
+    return app->AdvanceUntil(
+        [state] { return ui() && ui()->FirstSwitchDone() && ui()->currState == state && !ui()->RaycastShown(); },
+        seconds);
+  }
+  bool UntilPlaying(double seconds = 20) {
+    return app->AdvanceUntil([] { return gm() && gm()->IsGameplay() && !gm()->onLoad; }, seconds);
+  }
+
+  // Moves the plug seated in socket `from` to socket `to` with a finger, and waits until it sits.
+  void MovePlug(int from, int to) {
+    LevelController* level = board();
+    ASSERT_NE(level, nullptr);
+    Plug* moving = nullptr;
+    for (const auto& plug : level->plugs) {
+      if (plug && plug->controller && plug->controller->placementID == from) moving = plug.get();
+    }
+    ASSERT_NE(moving, nullptr) << "no plug in socket " << from;
+    Holder* target = level->Socket(to);
+    ASSERT_NE(target, nullptr);
+    engine::Transform& plugTransform = moving->transform();
+    Drag(plugTransform.position(), [&plugTransform] { return plugTransform.position(); },
+         target->transform().position());
+    app->AdvanceSeconds(0.7);  // glide 0.3 s, lowering 0.3 s
+    ASSERT_EQ(moving->controller->placementID, to);
+  }
 
   // A finger press and release at the centre of the object's rect on screen.
   void Tap(const engine::GameObject& object) {

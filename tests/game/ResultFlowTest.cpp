@@ -14,14 +14,6 @@ namespace {
 
 class ResultFlow : public game_test::GameFixture {
  protected:
-  static UIManager* ui() { return UIManager::Instance(); }
-  static GameManager* gm() { return GameManager::Instance(); }
-
-  bool UntilState(UISTATE state, double seconds = 20) {
-    return app->AdvanceUntil(
-        [state] { return ui() && ui()->FirstSwitchDone() && ui()->currState == state && !ui()->RaycastShown(); },
-        seconds);
-  }
   void PressBack() {
     app->input().KeyDown(engine::Key::Escape);
     app->AdvanceFrame();

@@ -37,37 +37,6 @@ using nlohmann::json;
 
 class StateDump : public game_test::GameFixture {
  protected:
-  static UIManager* ui() { return UIManager::Instance(); }
-  static GameManager* gm() { return GameManager::Instance(); }
-  static LevelController* board() { return gm() ? gm()->GetLevelController() : nullptr; }
-
-  bool UntilState(UISTATE state, double seconds = 20) {
-    return app->AdvanceUntil(
-        [state] { return ui() && ui()->FirstSwitchDone() && ui()->currState == state && !ui()->RaycastShown(); },
-        seconds);
-  }
-  bool UntilPlaying(double seconds = 20) {
-    return app->AdvanceUntil([] { return gm() && gm()->IsGameplay() && !gm()->onLoad; }, seconds);
-  }
-
-  // Moves the plug seated in socket `from` to socket `to` with a finger, and waits until it sits.
-  void MovePlug(int from, int to) {
-    LevelController* level = board();
-    ASSERT_NE(level, nullptr);
-    Plug* moving = nullptr;
-    for (const auto& plug : level->plugs) {
-      if (plug && plug->controller && plug->controller->placementID == from) moving = plug.get();
-    }
-    ASSERT_NE(moving, nullptr) << "no plug in socket " << from;
-    Holder* target = level->Socket(to);
-    ASSERT_NE(target, nullptr);
-    engine::Transform& plugTransform = moving->transform();
-    Drag(plugTransform.position(), [&plugTransform] { return plugTransform.position(); },
-         target->transform().position());
-    app->AdvanceSeconds(0.7);  // glide 0.3 s, lowering 0.3 s
-    ASSERT_EQ(moving->controller->placementID, to);
-  }
-
   // Board 1 starts with its blue and orange plugs swapped; these six moves put them right.
   void SolveBoardOne() {
     const int moves[6][2] = {{1, 3}, {2, 1}, {3, 2}, {4, 6}, {5, 4}, {6, 5}};
