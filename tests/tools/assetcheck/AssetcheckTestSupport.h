@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/tools/TextFiles.h"
 
 namespace assetcheck_test {
 
@@ -24,17 +25,8 @@ inline std::filesystem::path FixtureCopy(const std::string& name) {
   return folder;
 }
 
-inline std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using tools_test::ReadText;
+using tools_test::WriteText;
 
 // Reads the JSON file, lets `edit` change it, writes it back.
 inline void EditJson(const std::filesystem::path& path, const std::function<void(nlohmann::json&)>& edit) {

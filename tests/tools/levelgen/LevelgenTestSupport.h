@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/tools/TextFiles.h"
 
 namespace levelgen_test {
 
@@ -16,16 +16,7 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
   return folder;
 }
 
-inline std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using tools_test::ReadText;
+using tools_test::WriteText;
 
 }  // namespace levelgen_test
