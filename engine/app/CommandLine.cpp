@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -14,10 +15,14 @@ bool ParseNumber(const std::string& text, Number* out) {
   return status == std::errc() && stop == end;
 }
 
-// Both name one file, existing or not ("a/../rec.jsonl" and "rec.jsonl" do).
+// Both name one file, existing or not ("a/../rec.jsonl" and "rec.jsonl" do). Made absolute
+// first: a relative name with no existing folder in it stays relative otherwise.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ignored;
-  return std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored);
+  const auto full = [&ignored](const std::filesystem::path& file) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(file, ignored), ignored);
+  };
+  return full(a) == full(b);
 }
 
 }  // namespace
@@ -37,6 +42,8 @@ std::string CommandLine::HelpText() {
          "  --replay F         play the input recorded in F back; the run lasts as long as the\n"
          "                     recorded one (--frames N: N frames more)\n"
          "  --dump-state F     write the whole game state to F as JSON at quit\n"
+         "  --script F         run the input script F (taps, drags, keys, waits, expectations,\n"
+         "                     dumps); exit 1 when a line fails (--frames N: N frames more)\n"
          "  --autoplay N       a built-in player taps through the screens and solves N boards,\n"
          "                     printing one JSON line per finished board and a summary\n"
          "  --mode MODE        what --autoplay plays: campaign (default), limited or timetrial\n"
@@ -99,6 +106,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (flag == "--dump-state") {
       if (!value(&text) || text.empty()) return fail("--dump-state needs a file name");
       line.dumpState = text;
+    } else if (flag == "--script") {
+      if (!value(&text) || text.empty()) return fail("--script needs a script file");
+      line.script = text;
     } else if (flag == "--autoplay") {
       long boards = 0;
       if (!value(&text)) return fail("--autoplay needs a number of boards");
@@ -131,6 +141,21 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   if (line.blunder && !line.autoplay) return fail("--blunder is for --autoplay; give --autoplay N too");
   if (line.blunder && line.mode != "limited") {
     return fail("--blunder needs --mode limited (only the limited-move mode can be lost)");
+  }
+  // A script drives the input itself; so do the player and a replay.
+  if (!line.script.empty() && line.autoplay) {
+    return fail("--script and --autoplay both drive the input; give one of them");
+  }
+  if (!line.script.empty() && !line.replay.empty()) {
+    return fail("--script and --replay both drive the input; give one of them");
+  }
+  // Writing the recording or the dump over the script would lose the script.
+  const std::pair<const char*, const std::filesystem::path*> outputs[] = {{"--record-input", &line.recordInput},
+                                                                          {"--dump-state", &line.dumpState}};
+  for (const auto& [flag, output] : outputs) {
+    if (!line.script.empty() && !output->empty() && SameFile(*output, line.script)) {
+      return fail(std::string(flag) + " and --script name the same file '" + line.script.string() + "'");
+    }
   }
   // Recording over the file being replayed would lose the recording.
   if (!line.recordInput.empty() && !line.replay.empty() && SameFile(line.recordInput, line.replay)) {

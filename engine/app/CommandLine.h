@@ -21,6 +21,7 @@ struct CommandLine {
   std::filesystem::path recordInput;       // write every input event to this file (JSON lines)
   std::filesystem::path replay;            // play the input recorded in this file back
   std::filesystem::path dumpState;         // write the whole game state here at quit (JSON)
+  std::filesystem::path script;            // run this input script (taps, waits, expectations)
   // The built-in player: it solves this many boards in `mode` (campaign|limited|timetrial);
   // with `blunder` (limited only) it first loses a board on purpose and wins it on retry.
   std::optional<long> autoplay;

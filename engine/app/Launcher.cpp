@@ -72,6 +72,19 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
                  options.programName.c_str());
     return 2;
   }
+  // A script is read whole before anything starts: a malformed line stops the run here.
+  LaunchOptions::ScriptRun script;
+  if (!line->script.empty()) {
+    if (!options.loadScript) {
+      std::fprintf(stderr, "%s: --script: this program runs no input scripts\n", options.programName.c_str());
+      return 2;
+    }
+    script = options.loadScript(*line, &error);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
 
   AppConfig config;
   config.assetRoot = line->assetRoot.empty() ? DefaultAssetRoot(argc > 0 ? argv[0] : "") : line->assetRoot;
@@ -130,6 +143,16 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   if (line->autoplay) {
     // The player prints its own report on stdout; nothing else goes there.
     const int status = options.autoplay(app, *line);
+    app.Quit();
+    return finishRun() ? status : 1;
+  }
+
+  if (script) {
+    // The runner reports on its own; --frames N runs N frames more after the last line.
+    int status = script(app);
+    for (long more = 0; status == 0 && more < line->frames.value_or(0) && !app.hasQuit(); ++more) {
+      app.AdvanceFrame();
+    }
     app.Quit();
     return finishRun() ? status : 1;
   }

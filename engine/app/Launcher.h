@@ -1,7 +1,7 @@
 #pragma once
 // The program's entry: parses the command line, builds the application for the chosen
 // front-end, loads the start scene and runs frames until told to stop, or hands the app to
-// the game's built-in player (--autoplay).
+// the game's built-in player (--autoplay) or its input-script runner (--script).
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,6 +25,11 @@ struct LaunchOptions {
   // The built-in player, run instead of the frame loop when --autoplay is given. It drives the
   // app itself and returns the exit status (0 when every board went as planned).
   std::function<int(HeadlessApp&, const CommandLine&)> autoplay;
+  // An input script (--script FILE), read whole before the game starts: returns the run, which
+  // drives the app itself and returns the exit status (0 when every line held), or nothing with
+  // `error` set ("FILE:LINE: reason"; printed, exit 2).
+  using ScriptRun = std::function<int(HeadlessApp&)>;
+  std::function<ScriptRun(const CommandLine&, std::string* error)> loadScript;
 };
 
 // Returns the process exit status: 0 on a clean run, 1 when the run failed, 2 on a bad
