@@ -3,6 +3,7 @@
 #include "game/autoplay/AutoplayLaunch.h"
 #include "game/core/GameComponents.h"
 #include "game/inspect/StateDump.h"
+#include "game/script/ScriptLaunch.h"
 
 int main(int argc, char** argv) {
   engine::LaunchOptions options;
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   options.dumpState = WriteGameState;
   options.configure = ConfigureGame;
   options.autoplay = RunAutoplay;
+  options.loadScript = LoadScriptRun;
   return engine::Launch(argc, argv, options);
 }
