@@ -10,9 +10,9 @@ namespace {
 
 InputSystem* mainInput = nullptr;
 
-// The first live, active and enabled receiver on `object` or, failing that, its ancestors: a
-// press on a button's label belongs to the button, one on a plug's mesh to the plug.
-Component* NearestReceiver(const GameObject& object) {
+}  // namespace
+
+Component* InputSystem::ReceiverFor(const GameObject& object) {
   for (const Transform* at = &object.transform(); at; at = at->parent()) {
     for (const auto& component : at->gameObject().components()) {
       if (component->isDestroying() || !component->isActiveAndEnabled()) continue;
@@ -21,8 +21,6 @@ Component* NearestReceiver(const GameObject& object) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 void InputSystem::PointerDown(Vec2 screen) { queue_.push_back({InputEvent::Type::Down, screen}); }
 void InputSystem::PointerMove(Vec2 screen) { queue_.push_back({InputEvent::Type::Move, screen}); }
@@ -82,10 +80,10 @@ GameObject* InputSystem::pressedObject() const {
 Component* InputSystem::ReceiverAt(Scene* scene, Vec2 at) const {
   if (scene) {
     // A UI target under the point takes it even with no receiver: nothing behind it is asked.
-    if (const Graphic* graphic = UiRaycaster::Raycast(*scene, at)) return NearestReceiver(graphic->gameObject());
+    if (const Graphic* graphic = UiRaycaster::Raycast(*scene, at)) return ReceiverFor(graphic->gameObject());
   }
   if (worldPicker) {
-    if (const GameObject* picked = worldPicker(at)) return NearestReceiver(*picked);
+    if (const GameObject* picked = worldPicker(at)) return ReceiverFor(*picked);
   }
   return nullptr;
 }

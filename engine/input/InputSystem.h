@@ -56,6 +56,11 @@ class InputSystem {
   GameObject* pressedObject() const;
   int queuedEventCount() const { return static_cast<int>(queue_.size()); }
 
+  // The component that takes a press on `object`: the first live, active and enabled receiver
+  // on it or, failing that, its ancestors (a press on a button's label belongs to the button,
+  // one on a plug's mesh to the plug). Null when there is none.
+  static Component* ReceiverFor(const GameObject& object);
+
   // Set by the app: the world object under a screen point (camera ray against colliders).
   std::function<GameObject*(Vec2 screen)> worldPicker;
 

@@ -6,7 +6,6 @@
 
 #include "engine/app/headless/HeadlessApp.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/PointerReceiver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -24,18 +23,6 @@ namespace {
 // socket before the finger lets go.
 constexpr int kMaxDragSteps = 16;
 constexpr float kOverSocket = 0.02f;
-
-// The component that takes a press on `object`, found as the input system finds it: the first
-// live, enabled receiver on the object or its ancestors.
-const engine::Component* ReceiverOf(const engine::GameObject& object) {
-  for (const engine::Transform* at = &object.transform(); at; at = at->parent()) {
-    for (const auto& component : at->gameObject().components()) {
-      if (component->isDestroying() || !component->isActiveAndEnabled()) continue;
-      if (dynamic_cast<const engine::PointerReceiver*>(component.get())) return component.get();
-    }
-  }
-  return nullptr;
-}
 
 std::string PointText(engine::Vec2 at) {
   char text[48];
@@ -73,8 +60,8 @@ std::string Finger::WhyNotTappable(const engine::GameObject& object) const {
   const engine::Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
   const engine::Graphic* top = engine::UiRaycaster::Raycast(app_.scene(), centre);
   if (!top) return "nothing on screen takes a touch at " + PointText(centre) + ", the centre of " + name;
-  const engine::Component* wanted = ReceiverOf(object);
-  if (!wanted || ReceiverOf(top->gameObject()) != wanted) {
+  const engine::Component* wanted = engine::InputSystem::ReceiverFor(object);
+  if (!wanted || engine::InputSystem::ReceiverFor(top->gameObject()) != wanted) {
     return name + " is covered at " + PointText(centre) + " by " + top->gameObject().path();
   }
   return {};
@@ -109,7 +96,7 @@ bool Finger::PressPoint(const Plug& plug, engine::Vec2* at, std::string* why) co
     } else {
       const auto& picker = app_.input().worldPicker;
       const engine::GameObject* picked = picker ? picker(point) : nullptr;
-      if (picked && wanted && ReceiverOf(*picked) == wanted) {
+      if (picked && wanted && engine::InputSystem::ReceiverFor(*picked) == wanted) {
         *at = point;
         return true;
       }

@@ -4,7 +4,6 @@
 
 #include "engine/app/headless/HeadlessApp.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/PointerReceiver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/scene/GameObject.h"
@@ -13,18 +12,6 @@
 #include "engine/ui/UiRaycaster.h"
 
 namespace {
-
-// The component that takes a press on `object`, as the input system finds it: the first live,
-// enabled receiver on the object or its ancestors.
-const engine::Component* ReceiverOf(const engine::GameObject& object) {
-  for (const engine::Transform* at = &object.transform(); at; at = at->parent()) {
-    for (const auto& component : at->gameObject().components()) {
-      if (component->isDestroying() || !component->isActiveAndEnabled()) continue;
-      if (dynamic_cast<const engine::PointerReceiver*>(component.get())) return component.get();
-    }
-  }
-  return nullptr;
-}
 
 std::string PointText(engine::Vec2 at) {
   char text[48];
@@ -54,7 +41,7 @@ bool ScriptTouch::WorldPoint(const engine::GameObject& object, engine::Vec2* at,
     *why = name + " is hidden";
     return false;
   }
-  const engine::Component* wanted = ReceiverOf(object);
+  const engine::Component* wanted = engine::InputSystem::ReceiverFor(object);
   if (!wanted) {
     *why = "nothing on " + name + " or above it takes a touch";
     return false;
@@ -78,7 +65,7 @@ bool ScriptTouch::WorldPoint(const engine::GameObject& object, engine::Vec2* at,
   }
   const auto& picker = app_.input().worldPicker;
   const engine::GameObject* picked = picker ? picker(point) : nullptr;
-  if (!picked || ReceiverOf(*picked) != wanted) {
+  if (!picked || engine::InputSystem::ReceiverFor(*picked) != wanted) {
     *why = name + " is not under the finger at " + PointText(point) + " (" +
            (picked ? "it picks " + picked->path() : std::string("it picks nothing")) + ")";
     return false;
