@@ -15,6 +15,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Scene* home = scene();
+  if (home) home->TickingChanged();
   if (!home || !home->isLive() || isDestroying()) return;
   if (enabled) {
     home->Wake(*this);

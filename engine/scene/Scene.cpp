@@ -34,12 +34,14 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   raw->slot_ = objects_.size();
   objects_.push_back(std::move(object));
   roots_.push_back(&raw->transform());
+  HierarchyChanged();
   if (parent) raw->transform().SetParent(parent, false);
   return raw;
 }
 
 void Scene::RemoveRoot(Transform* root) {
   roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
+  HierarchyChanged();
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -54,6 +56,7 @@ GameObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::OnComponentAttached(Component& component) {
+  HierarchyChanged();
   if (!isLive()) return;
   component.behaviourSlot_ = behaviours_.size();
   behaviours_.push_back(&component);
@@ -63,6 +66,7 @@ void Scene::OnComponentAttached(Component& component) {
 void Scene::Wake(Component& component) {
   GameObject& owner = component.gameObject();
   if (!isLive() || component.isDestroying() || !owner.activeInHierarchy()) return;
+  startsDue_ = true;  // it, or a component waiting for Start, may be able to start now
   if (!component.awoken_) {
     component.awoken_ = true;
     component.Awake();
@@ -84,6 +88,8 @@ void Scene::Sleep(Component& component) {
 }
 
 void Scene::OnActivationChanged(const std::vector<GameObject*>& changed) {
+  HierarchyChanged();
+  TickingChanged();
   if (!isLive()) return;
   for (GameObject* object : changed) {
     // Each object's components are walked by index: a hook may add components.
@@ -110,6 +116,8 @@ void Scene::Destroy(GameObject* object) {
     }
   }
   object->transform().DetachFromParent();
+  HierarchyChanged();
+  TickingChanged();
   if (isLive()) {
     destroyedTrees_.push_back(object);
   } else {
@@ -125,6 +133,8 @@ void Scene::Destroy(Component* component) {
     return;
   }
   component->MarkDestroying();
+  HierarchyChanged();
+  TickingChanged();
   routines_.StopOwnedBy(*component);
   destroyedComponents_.push_back(component);
   if (!isLive()) FreeDestroyed();
@@ -141,7 +151,27 @@ void Destroy(Component* component) {
 void Scene::RunHooks(void (Component::*hook)()) {
   // Components created during the pass wait for the next frame (the size is taken up front).
   const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  if (tickingStale_) {
+    ticking_.clear();
+    for (Component* component : behaviours_) {
+      if (component && component->started_ && component->isActiveAndEnabled()) ticking_.push_back(component);
+    }
+    tickingStale_ = false;
+  }
+  // While nothing changes, the ticking list is exactly who the full check would pick. Once a
+  // hook changes something, the rest of the pass checks each component as it comes to it.
+  const std::uint64_t changes = tickingChanges_;
+  for (Component* component : ticking_) {
+    (component->*hook)();
+    if (tickingChanges_ != changes) {
+      RunHooksFrom(component->behaviourSlot_ + 1, count, hook);
+      return;
+    }
+  }
+}
+
+void Scene::RunHooksFrom(std::size_t first, std::size_t end, void (Component::*hook)()) {
+  for (std::size_t i = first; i < end && i < behaviours_.size(); ++i) {
     Component* component = behaviours_[i];
     if (!component || !component->started_ || !component->isActiveAndEnabled()) continue;
     (component->*hook)();
@@ -149,7 +179,10 @@ void Scene::RunHooks(void (Component::*hook)()) {
 }
 
 void Scene::RunStarts() {
-  if (pendingStart_.empty()) return;
+  // Waiting components start only once active and enabled, and each way there goes through
+  // Wake; with no Wake since the last pass, every one still waiting would wait again.
+  if (!startsDue_ || pendingStart_.empty()) return;
+  startsDue_ = false;
   std::vector<Component*> pending;
   pending.swap(pendingStart_);
   std::vector<Component*> stillWaiting;
@@ -161,6 +194,7 @@ void Scene::RunStarts() {
       continue;
     }
     component->started_ = true;
+    TickingChanged();
     component->Start();
   }
   // Components woken during these Starts were appended to pendingStart_; keep them after.
@@ -230,6 +264,7 @@ void Scene::FreeDestroyed() {
 
 void Scene::Unlist(Component& component) {
   if (!isLive()) return;
+  TickingChanged();
   if (component.behaviourSlot_ < behaviours_.size() && behaviours_[component.behaviourSlot_] == &component) {
     behaviours_[component.behaviourSlot_] = nullptr;
   }

@@ -6,12 +6,14 @@
 // lookups), stops its routines, and frees it at the end of the frame in FreeDestroyed, after
 // its OnDisable and OnDestroy hooks; Refs to it read as none from then on.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/ComponentIndex.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -37,20 +39,25 @@ class Scene {
   // The first active component of type T, depth-first over the roots in order.
   template <class T>
   T* FindObjectOfType() const {
-    for (Transform* root : roots_) {
-      if (T* found = root->gameObject().GetComponentInChildren<T>()) return found;
-    }
-    return nullptr;
+    const std::vector<const void*>& found = ObjectsOfType<T>();
+    return found.empty() ? nullptr : Typed<T>(found.front());
   }
+  // Every active component of type T, depth-first over the roots in order. The answer is
+  // kept per type until the hierarchy next changes (see hierarchyVersion), so asking every
+  // frame costs a copy, not a walk.
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
+    const std::vector<const void*>& cached = ObjectsOfType<T>();
     std::vector<T*> found;
-    for (Transform* root : roots_) {
-      std::vector<T*> more = root->gameObject().GetComponentsInChildren<T>();
-      found.insert(found.end(), more.begin(), more.end());
-    }
+    found.reserve(cached.size());
+    for (const void* each : cached) found.push_back(Typed<T>(each));
     return found;
   }
+
+  // Counts changes that can alter what a query finds: an object made, destroyed, activated,
+  // deactivated, reparented or reordered, and a component added or destroyed. Enabling or
+  // disabling a component leaves it: queries find disabled components too.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   void Destroy(GameObject* object);
   void Destroy(Component* component);
@@ -73,7 +80,10 @@ class Scene {
   friend class Component;
   friend class Transform;
 
-  void AddRoot(Transform* root) { roots_.push_back(root); }
+  void AddRoot(Transform* root) {
+    roots_.push_back(root);
+    HierarchyChanged();
+  }
   void RemoveRoot(Transform* root);
   void OnComponentAttached(Component& component);
   void Wake(Component& component);
@@ -81,18 +91,43 @@ class Scene {
   void OnActivationChanged(const std::vector<GameObject*>& changed);
   void FreeObjectTree(GameObject* root);
   void RunHooks(void (Component::*hook)());
+  void RunHooksFrom(std::size_t first, std::size_t end, void (Component::*hook)());
+  // Something changed that can alter which components tick: a Start, an enable, an
+  // activation, a destroy, a component unlisted.
+  void TickingChanged() {
+    tickingStale_ = true;
+    ++tickingChanges_;
+  }
   void Unlist(Component& component);
   void CompactBehaviours();
   void ReindexPending();
+  void HierarchyChanged() { ++hierarchyVersion_; }
+
+  template <class T>
+  static T* Typed(const void* each) {
+    return const_cast<T*>(static_cast<const T*>(each));
+  }
+  template <class T>
+  const std::vector<const void*>& ObjectsOfType() const {
+    return index_.Of<T>(roots_, hierarchyVersion_);
+  }
 
   Kind kind_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> behaviours_;     // every component in creation order
   std::vector<Component*> pendingStart_;  // woken, Start not yet run
+  // The behaviours a pass calls (started, active and enabled), in creation order; rebuilt
+  // from behaviours_ when stale.
+  std::vector<Component*> ticking_;
+  bool tickingStale_ = true;
+  std::uint64_t tickingChanges_ = 0;
   std::vector<GameObject*> destroyedTrees_;
   std::vector<Component*> destroyedComponents_;
   bool behavioursHaveHoles_ = false;
+  bool startsDue_ = false;  // something woke since RunStarts last looked
+  std::uint64_t hierarchyVersion_ = 1;
+  mutable ComponentIndex index_;
   RoutineScheduler routines_;
 };
 

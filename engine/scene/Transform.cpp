@@ -123,6 +123,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(found);
   const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, this);
+  gameObject().scene()->HierarchyChanged();  // depth-first queries follow sibling order
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
@@ -132,6 +133,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    gameObject().scene()->HierarchyChanged();
   } else if (Scene* home = gameObject().scene()) {
     home->RemoveRoot(this);
   }
@@ -157,6 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent) {
     parent_ = newParent;
     newParent->children_.push_back(this);
+    gameObject().scene()->HierarchyChanged();
   } else {
     gameObject().scene()->AddRoot(this);
   }
