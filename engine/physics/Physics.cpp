@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RopeSimulation.h"
+#include "engine/scene/ComponentAs.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ bool Physics::Raycast(const Scene& scene, const Ray& ray, RaycastHit* hit, float
       if (!LayerSelected(object.layer(), layerMask)) return true;
       for (const auto& component : object.components()) {
         if (component->isDestroying() || !component->enabled()) continue;
-        auto* collider = dynamic_cast<Collider*>(component.get());
+        auto* collider = ComponentAs<Collider>(component.get());
         if (!collider) continue;
         float distance = 0.0f;
         // Strictly nearer only, so a tie stays with the collider found first.

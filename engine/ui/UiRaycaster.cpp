@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/ComponentAs.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,28 +11,22 @@
 namespace engine {
 namespace {
 
-template <class T>
-bool HasEnabled(const GameObject& object) {
-  for (const T* component : object.GetComponents<T>()) {
-    if (component->enabled()) return true;
-  }
-  return false;
-}
-
-bool StopsRaycasts(const GameObject& object) {
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    if (group->enabled() && !group->blocksRaycasts) return true;
-  }
-  return false;
-}
-
 // Collects hits in drawing order (bottom first); whole branches a group hides are skipped.
 void Collect(const GameObject& object, bool underCanvas, Vec2 screen, std::vector<Graphic*>& hits) {
-  if (object.isDestroying() || !object.activeInHierarchy() || StopsRaycasts(object)) return;
-  underCanvas = underCanvas || HasEnabled<Canvas>(object);
+  if (object.isDestroying() || !object.activeInHierarchy()) return;
+  bool canvasHere = false;
+  for (const auto& component : object.components()) {
+    if (component->isDestroying() || !component->enabled()) continue;
+    const CanvasGroup* group = ComponentAs<CanvasGroup>(component.get());
+    if (group && !group->blocksRaycasts) return;
+    if (!underCanvas && ComponentAs<Canvas>(component.get())) canvasHere = true;
+  }
+  underCanvas = underCanvas || canvasHere;
   if (underCanvas) {
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-      if (graphic->isActiveAndEnabled() && graphic->raycastTarget && graphic->ScreenRect().Contains(screen)) {
+    for (const auto& component : object.components()) {
+      if (component->isDestroying()) continue;
+      Graphic* graphic = ComponentAs<Graphic>(component.get());
+      if (graphic && graphic->isActiveAndEnabled() && graphic->raycastTarget && graphic->ScreenRect().Contains(screen)) {
         hits.push_back(graphic);
       }
     }
