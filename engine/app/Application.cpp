@@ -3,6 +3,7 @@
 #include "engine/asset/AppDataFolder.h"
 #include "engine/asset/AssetStore.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/WavRecorderDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -27,8 +28,9 @@ AdMode ChosenAdMode(const std::string& name) {
 }
 
 std::unique_ptr<AudioDevice> ChosenAudioDevice(const AppConfig& config) {
-  if (config.recordAudio.empty()) return nullptr;  // the null device
-  return std::make_unique<WavRecorderDevice>(config.recordAudio);
+  if (!config.recordAudio.empty()) return std::make_unique<WavRecorderDevice>(config.recordAudio);
+  if (config.unheardAudio) return std::make_unique<NullAudioDevice>(NullAudioDevice::Output::TimeOnly);
+  return nullptr;  // the null device, mixing samples
 }
 
 // A press that no UI element takes lands on the nearest collider under the pointer, as the

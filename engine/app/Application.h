@@ -15,7 +15,7 @@
 //   8. late work   LateUpdate of components, then objects destroyed this frame are freed
 //   9. store       the settings store flushes if anything was written this frame
 //  10. audio       the audio system catches up with the frame (the headless device mixes
-//                  exactly the frame's real length)
+//                  exactly the frame's real length, or keeps its time when nobody listens)
 //  11. render      the backend draws the scene through the main camera (render hook after)
 //
 // Front-ends (headless, desktop, web) own an Application and call RunFrame with the frame's
@@ -48,6 +48,9 @@ struct AppConfig {
   bool seeded = false;
   std::string adMode = "ready";             // how the local ad service answers: ready|none|fail
   std::filesystem::path recordAudio;        // when set, the mix is written to this WAV file
+  // Nobody hears the null device: it keeps the voices' time without mixing samples (source
+  // meters read silence). A recording (recordAudio) is always mixed.
+  bool unheardAudio = false;
 };
 
 class Application {

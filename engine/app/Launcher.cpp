@@ -93,6 +93,7 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   config.seed = line->seed.value_or(0);
   config.adMode = line->ads;
   config.recordAudio = line->recordAudio;
+  config.unheardAudio = true;  // headless: no sound card, so only a recording is mixed
   if (!std::filesystem::is_directory(config.assetRoot)) {
     std::fprintf(stderr, "%s: asset folder not found: %s\n", options.programName.c_str(),
                  config.assetRoot.c_str());

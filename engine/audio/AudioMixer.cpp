@@ -323,7 +323,7 @@ void AudioMixer::Finish(std::uint16_t slot) {
 }
 
 bool AudioMixer::Render(Voice& voice, float* out, std::size_t frames) {
-  if (voice.mute) return Skip(voice, frames);
+  if (voice.mute) return KeepTime(voice, frames);
   const bool resample = voice.stepWhole != 1 || voice.stepPart != 0;
   const auto args = [&](auto render) {
     return render(voice.samples, voice.frames, voice.loop, voice.stepWhole, voice.stepPart, voice.gain,
@@ -335,7 +335,7 @@ bool AudioMixer::Render(Voice& voice, float* out, std::size_t frames) {
   return resample ? args(RenderFrames<2, true>) : args(RenderFrames<2, false>);
 }
 
-bool AudioMixer::Skip(Voice& voice, std::size_t frames) {
+bool AudioMixer::KeepTime(Voice& voice, std::size_t frames) {
   // A muted voice keeps time without touching its samples.
   const std::uint64_t part = voice.part + static_cast<std::uint64_t>(voice.stepPart) * frames;
   voice.index += static_cast<std::uint64_t>(voice.stepWhole) * frames + part / Rate;
@@ -392,16 +392,7 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
       i = end;
     }
 
-    int kept = 0;
-    for (int i = 0; i < playing_; ++i) {
-      const std::uint16_t slot = order_[i];
-      if (voices_[slot].active) {
-        order_[kept++] = slot;
-      } else {
-        Finish(slot);
-      }
-    }
-    playing_ = kept;
+    RetireEnded();
 
     for (std::size_t s = 0; s < n * Channels; ++s) {
       const float x = master[s];
@@ -413,7 +404,42 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
     clock_ += n;
     done += n;
   }
+  Publish(frames, clipped);
+}
 
+void AudioMixer::Skip(std::size_t frames) {
+  ApplyCommands();
+  if (frames == 0) return;
+  peakSum_.fill(0);
+  squareSum_.fill(0);
+  // In the chunks Mix uses, so voices end, and are reported, in the order a Mix gives.
+  for (std::size_t done = 0; done < frames;) {
+    const std::size_t n = std::min(ChunkFrames, frames - done);
+    for (int i = 0; i < playing_; ++i) {
+      Voice& voice = voices_[order_[i]];
+      voice.active = KeepTime(voice, n);
+    }
+    RetireEnded();
+    clock_ += n;
+    done += n;
+  }
+  Publish(frames, 0);
+}
+
+void AudioMixer::RetireEnded() {
+  int kept = 0;
+  for (int i = 0; i < playing_; ++i) {
+    const std::uint16_t slot = order_[i];
+    if (voices_[slot].active) {
+      order_[kept++] = slot;
+    } else {
+      Finish(slot);
+    }
+  }
+  playing_ = kept;
+}
+
+void AudioMixer::Publish(std::size_t frames, std::uint64_t clipped) {
   const double samples = static_cast<double>(frames * Channels);
   for (int e = 0; e < MaxEmitters; ++e) {
     peaks_[e].store(peakSum_[e], std::memory_order_relaxed);

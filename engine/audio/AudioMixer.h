@@ -100,6 +100,10 @@ class AudioMixer {
   // ---- audio thread ----
   // Fills `out` with `frames` interleaved stereo frames.
   void Mix(float* out, std::size_t frames);
+  // Runs `frames` frames of time without making a sample, for a device nobody hears: voices
+  // advance, wrap on their loops, end and are reported ended, and loop groups keep their
+  // origins, exactly as a Mix of the same frames would leave them; the meters read silence.
+  void Skip(std::size_t frames);
 
  private:
   enum class Op : std::uint8_t { Start, Stop, Gain, Mute };
@@ -168,7 +172,12 @@ class AudioMixer {
   void Finish(std::uint16_t slot);
   // Adds the voice's next `frames` frames into `out`; false once a non-looping voice ended.
   bool Render(Voice& voice, float* out, std::size_t frames);
-  bool Skip(Voice& voice, std::size_t frames);
+  // Moves the voice on by `frames` frames without reading a sample; false as Render.
+  bool KeepTime(Voice& voice, std::size_t frames);
+  // Reports the voices that ended in the chunk just mixed or skipped, in play order.
+  void RetireEnded();
+  // After a Mix or Skip of `frames` frames: meters, positions, the frame count.
+  void Publish(std::size_t frames, std::uint64_t clipped);
   void PublishPosition(std::uint16_t slot);
 
   // main side

@@ -23,10 +23,15 @@ void NullAudioDevice::Advance(double realSeconds) {
   // 1/60 s is not exact in binary; the slack keeps 800 frames from coming out as 799 + 801.
   const double whole = std::floor(owed_ + 1e-6);
   owed_ -= whole;
-  blockFrames_ = static_cast<std::size_t>(whole);
+  const auto frames = static_cast<std::size_t>(whole);
+  framesMixed_ += frames;
+  if (output_ == Output::TimeOnly) {
+    mixer_->Skip(frames);
+    return;
+  }
+  blockFrames_ = frames;
   if (block_.size() < blockFrames_ * AudioMixer::Channels) block_.resize(blockFrames_ * AudioMixer::Channels);
   mixer_->Mix(block_.data(), blockFrames_);
-  framesMixed_ += blockFrames_;
   Consume(lastBlock());
 }
 

@@ -2,6 +2,10 @@
 // The headless device: no sound card, the main thread mixes exactly as many frames as the
 // frame's real length is worth at 48 kHz, carrying the leftover fraction to the next frame,
 // so a run of frames mixes the same samples on every machine and tests can read them.
+//
+// With nobody listening (Output::TimeOnly: the headless game without a recording) it keeps
+// the same time without making samples: voices advance, loop and end frame for frame as
+// when mixed (AudioMixer::Skip), lastBlock stays empty and the meters read silence.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,6 +17,9 @@ namespace engine {
 
 class NullAudioDevice : public AudioDevice {
  public:
+  enum class Output { Samples, TimeOnly };
+  explicit NullAudioDevice(Output output = Output::Samples) : output_(output) {}
+
   void Start(AudioMixer& mixer) override;
   void Stop() override;
   void Advance(double realSeconds) override;
@@ -27,6 +34,7 @@ class NullAudioDevice : public AudioDevice {
   virtual void Consume(std::span<const float> block) { static_cast<void>(block); }
 
  private:
+  Output output_;
   AudioMixer* mixer_ = nullptr;
   double owed_ = 0;  // frames owed to the clock, below one
   std::vector<float> block_;
