@@ -23,7 +23,17 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::string& contents)
   if (std::filesystem::is_directory(status)) return FileRead::IsFolder;
   std::ifstream in(file, std::ios::binary);
   if (!in) return FileRead::Unreadable;
-  contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // One read of the size the file has now (a byte at a time costs more than decoding most
+  // assets); whatever it grew by meanwhile is taken too, and a file that cannot tell its size
+  // is read as a stream.
+  contents.clear();
+  const auto size = static_cast<std::streamoff>(std::filesystem::file_size(file, ec));
+  if (!ec && size > 0) {
+    contents.resize(static_cast<std::size_t>(size));
+    in.read(contents.data(), size);
+    contents.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  if (in && !in.eof()) contents.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return in.bad() ? FileRead::Unreadable : FileRead::Ok;
 }
 
