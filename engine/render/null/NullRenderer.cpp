@@ -9,7 +9,11 @@ namespace engine {
 
 void NullRenderer::Render(Scene& scene, Camera& camera) {
   ++frames_;
-  last_ = Frame{};
+  // Emptied rather than replaced, so the lists keep their room from frame to frame.
+  last_.meshes.clear();
+  last_.particleSystems.clear();
+  last_.triangles = 0;
+  last_.particles = 0;
   if (!camera.isActiveAndEnabled()) return;
   // FindObjectsOfType walks active objects only; each renderer must be enabled as well.
   for (const MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
