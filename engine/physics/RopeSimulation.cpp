@@ -134,11 +134,16 @@ void RopeSimulation::FollowRigidly() {
 
 void RopeSimulation::Integrate(float dt, float keep) {
   const Vec3 pull = gravity * (dt * dt);
-  for (std::size_t i = 0; i < points_.size(); ++i) {
-    if (pinned_[i]) continue;
-    const Vec3 velocity = (points_[i] - previous_[i]) * keep;
-    previous_[i] = points_[i];
-    points_[i] += velocity + pull;
+  // Raw pointers: through the vectors the compiler reloads their bounds after every store.
+  Vec3* points = points_.data();
+  Vec3* previous = previous_.data();
+  const unsigned char* pinned = pinned_.data();
+  const std::size_t count = points_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (pinned[i]) continue;
+    const Vec3 velocity = (points[i] - previous[i]) * keep;
+    previous[i] = points[i];
+    points[i] += velocity + pull;
   }
 }
 
@@ -155,7 +160,10 @@ void RopeSimulation::PinAt(float t) {
 
 void RopeSimulation::Relax(bool evenFirst) {
   const std::size_t segments = points_.size() - 1;
-  const float restSquared = segmentLength * segmentLength;
+  const float rest = segmentLength;
+  const float restSquared = rest * rest;
+  Vec3* points = points_.data();
+  const unsigned char* pinned = pinned_.data();
   // Every other segment first, then the rest: segments of one half share no point, so the
   // processor overlaps them instead of waiting on each square root in turn, and no end of the
   // rope is favoured the way a sweep from one end would favour it.
@@ -163,19 +171,19 @@ void RopeSimulation::Relax(bool evenFirst) {
     const std::size_t first = (half == 0) == evenFirst ? 0 : 1;
     for (std::size_t a = first; a < segments; a += 2) {
       const std::size_t b = a + 1;
-      const float weightA = pinned_[a] ? 0.0f : 1.0f;
-      const float weightB = pinned_[b] ? 0.0f : 1.0f;
+      const float weightA = pinned[a] ? 0.0f : 1.0f;
+      const float weightB = pinned[b] ? 0.0f : 1.0f;
       const float weights = weightA + weightB;
       if (weights == 0.0f) continue;
-      const Vec3 gap = points_[b] - points_[a];
+      const Vec3 gap = points[b] - points[a];
       // A rope pulls but never pushes: a slack segment is left alone, so a rope laid out with
       // slack falls into its curve instead of being shoved sideways.
       const float lengthSquared = glm::dot(gap, gap);
       if (lengthSquared <= restSquared) continue;
       const float length = std::sqrt(lengthSquared);
-      const Vec3 correction = gap * ((length - segmentLength) / (length * weights));
-      points_[a] += correction * weightA;
-      points_[b] -= correction * weightB;
+      const Vec3 correction = gap * ((length - rest) / (length * weights));
+      points[a] += correction * weightA;
+      points[b] -= correction * weightB;
     }
   }
 }
