@@ -35,7 +35,7 @@ std::string CommandLine::HelpText() {
          "  --data-dir DIR     where saved data lives (default $XDG_DATA_HOME/socketjam,\n"
          "                     else ~/.local/share/socketjam)\n"
          "  --assets DIR       asset root (default: the assets folder beside the binary)\n"
-         "  --seed N           seeds every random draw\n"
+         "  --seed N           seeds every random draw (default: a fresh seed, logged)\n"
          "  --ads MODE         how the local ad service answers: ready, none or fail\n"
          "  --record-audio F   mix the audio output into the WAV file F\n"
          "  --record-input F   write every input event to F, one JSON line each\n"

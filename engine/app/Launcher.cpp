@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -91,6 +92,23 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   config.dataDir = line->dataDir.empty() ? CommandLine::DefaultDataDir() : line->dataDir;
   config.seeded = line->seed.has_value();
   config.seed = line->seed.value_or(0);
+  if (loadedReplay && loadedReplay->seed()) {
+    // A replay draws what the recorded run drew, unless told otherwise.
+    if (!line->seed) {
+      config.seeded = true;
+      config.seed = *loadedReplay->seed();
+    } else if (*line->seed != *loadedReplay->seed()) {
+      Log::Warning("--seed " + std::to_string(*line->seed) + " is not the recording's seed " +
+                   std::to_string(*loadedReplay->seed()) + "; the replay may go another way");
+    }
+  }
+  if (!config.seeded) {
+    // Every run draws from a seed of its own, named in the log and in a recording, so any run a
+    // player reports can be played again.
+    config.seeded = true;
+    config.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
+    Log::Info("Random seed " + std::to_string(config.seed) + " (give --seed to choose one)");
+  }
   config.adMode = line->ads;
   config.recordAudio = line->recordAudio;
   config.unheardAudio = true;  // headless: no sound card, so only a recording is mixed
@@ -120,6 +138,7 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
       std::fprintf(stderr, "%s: --record-input: %s\n", options.programName.c_str(), error.c_str());
       return 2;
     }
+    recorder->Start(config.seed);
     recorder->Attach(app.input(), app.clock());
   }
   if (replay) replay->Attach(app.input(), app.clock());

@@ -68,6 +68,14 @@ bool ReadLine(const nlohmann::json& line, InputRecordLine* out, std::string* rea
     out->end = true;
     return true;
   }
+  if (name == "start") {
+    const auto seed = line.find("seed");
+    if (seed == line.end()) return Fail(reason, "missing \"seed\"");
+    if (!seed->is_number_unsigned()) return Fail(reason, "\"seed\" must be a whole number (0 or more), got " + seed->dump());
+    out->start = true;
+    out->seed = seed->get<std::uint64_t>();
+    return true;
+  }
   if (name == "key") {
     out->event.type = InputEvent::Type::Key;
     const auto key = line.find("key");
@@ -84,7 +92,7 @@ bool ReadLine(const nlohmann::json& line, InputRecordLine* out, std::string* rea
   } else if (name == "up") {
     out->event.type = InputEvent::Type::Up;
   } else {
-    return Fail(reason, "unknown type " + type->dump() + " (expected down, move, up, key or end)");
+    return Fail(reason, "unknown type " + type->dump() + " (expected start, down, move, up, key or end)");
   }
   return ReadCoordinate(line, "x", &out->event.position.x, reason) &&
          ReadCoordinate(line, "y", &out->event.position.y, reason);
@@ -96,7 +104,10 @@ std::string FormatInputLine(const InputRecordLine& line) {
   nlohmann::ordered_json out;
   out["frame"] = line.frame;
   out["time"] = std::round(line.time * 1e6) / 1e6;
-  if (line.end) {
+  if (line.start) {
+    out["type"] = "start";
+    out["seed"] = line.seed;
+  } else if (line.end) {
     out["type"] = "end";
   } else {
     out["type"] = TypeName(line.event.type);

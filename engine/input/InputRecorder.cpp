@@ -22,6 +22,13 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& 
 
 InputRecorder::~InputRecorder() { Detach(); }
 
+void InputRecorder::Start(std::uint64_t seed) {
+  InputRecordLine line;
+  line.start = true;
+  line.seed = seed;
+  Write(line);
+}
+
 void InputRecorder::Attach(InputSystem& input, const Clock& clock) {
   Detach();
   if (finished_) return;

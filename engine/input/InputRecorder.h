@@ -4,6 +4,7 @@
 // crashes leaves everything up to the event that crashed it.
 //
 //   auto recorder = InputRecorder::Open("session.jsonl", &error);
+//   recorder->Start(seed);                // the opening line: the run's seed
 //   recorder->Attach(app.input(), app.clock());
 //   ... frames ...
 //   recorder->Finish();  // the closing line: the run lasted until this frame
@@ -28,6 +29,8 @@ class InputRecorder {
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
+  // Writes the opening line with the seed of the run's random draws, before any event.
+  void Start(std::uint64_t seed);
   // From now on writes each event `input` hands out, stamped with `clock`'s frame and real
   // time. Detach before either of them goes away.
   void Attach(InputSystem& input, const Clock& clock);

@@ -26,6 +26,7 @@ std::unique_ptr<InputReplay> InputReplay::Parse(std::istream& in, const std::str
   };
   std::string text;
   std::size_t endLineNumber = 0;
+  bool first = true;
   for (std::size_t number = 1; std::getline(in, text); ++number) {
     if (Blank(text)) continue;
     if (replay->hasEnd_) {
@@ -37,6 +38,13 @@ std::unique_ptr<InputReplay> InputReplay::Parse(std::istream& in, const std::str
     if (line->frame < replay->endFrame_) {
       return fail(number, "frame " + std::to_string(line->frame) + " comes after frame " +
                               std::to_string(replay->endFrame_) + ": frames must not go backwards");
+    }
+    const bool opening = first;
+    first = false;
+    if (line->start) {
+      if (!opening) return fail(number, "the start line must come first");
+      replay->seed_ = line->seed;
+      continue;
     }
     replay->endFrame_ = line->frame;
     if (line->end) {

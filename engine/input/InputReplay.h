@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class InputReplay {
   // recording without either.
   std::uint64_t endFrame() const { return endFrame_; }
   bool hasEndLine() const { return hasEnd_; }
+  // The recorded run's seed, from its opening line; none in a recording without one.
+  std::optional<std::uint64_t> seed() const { return seed_; }
 
   // Takes `input` over. Each Poll queues the events recorded for frames up to `clock`'s
   // current one that were not queued yet. Detach before either of them goes away.
@@ -56,6 +59,7 @@ class InputReplay {
   std::vector<InputRecordLine> events_;
   std::uint64_t endFrame_ = 0;
   bool hasEnd_ = false;
+  std::optional<std::uint64_t> seed_;
   std::size_t next_ = 0;
   InputSystem* input_ = nullptr;
   const Clock* clock_ = nullptr;

@@ -82,6 +82,7 @@ TEST(InputRecord, ARecordingReplaysTheSameEventsInTheSameFrames) {
     auto app = MakeApp("input-record-a");
     auto recorder = InputRecorder::Open(folder / "session.jsonl", &error);
     ASSERT_NE(recorder, nullptr) << error;
+    recorder->Start(1234);
     recorder->Attach(app->input(), app->clock());
     Watch(*app, &recorded);
     PlaySession(*app);
@@ -100,6 +101,7 @@ TEST(InputRecord, ARecordingReplaysTheSameEventsInTheSameFrames) {
   ASSERT_NE(replay, nullptr) << error;
   EXPECT_TRUE(replay->hasEndLine());
   EXPECT_EQ(replay->endFrame(), lastFrame);
+  EXPECT_EQ(replay->seed(), std::optional<std::uint64_t>(1234));
 
   // A fresh app that only runs frames: the replay queues each event in its frame, and a
   // recorder on the replayed run writes the very same file.
@@ -108,6 +110,7 @@ TEST(InputRecord, ARecordingReplaysTheSameEventsInTheSameFrames) {
   Watch(*app, &replayed);
   auto again = InputRecorder::Open(folder / "again.jsonl", &error);
   ASSERT_NE(again, nullptr) << error;
+  again->Start(*replay->seed());
   again->Attach(app->input(), app->clock());
   replay->Attach(app->input(), app->clock());
   while (app->clock().frameCount() < replay->endFrame()) app->AdvanceFrame();
@@ -124,6 +127,7 @@ TEST(InputRecord, LinesReadAsTheFormatDocumentsThem) {
   auto app = MakeApp("input-record-lines");
   auto recorder = InputRecorder::Open(folder / "lines.jsonl", &error);
   ASSERT_NE(recorder, nullptr) << error;
+  recorder->Start(42);
   recorder->Attach(app->input(), app->clock());
   app->AdvanceFrames(119);
   app->input().PointerDown({540, 960});
@@ -131,6 +135,7 @@ TEST(InputRecord, LinesReadAsTheFormatDocumentsThem) {
   app->AdvanceFrame();
   recorder->Finish();
   EXPECT_EQ(ReadText(folder / "lines.jsonl"),
+            "{\"frame\":0,\"time\":0.0,\"type\":\"start\",\"seed\":42}\n"
             "{\"frame\":120,\"time\":2.0,\"type\":\"down\",\"x\":540.0,\"y\":960.0}\n"
             "{\"frame\":120,\"time\":2.0,\"type\":\"key\",\"key\":\"Escape\"}\n"
             "{\"frame\":120,\"time\":2.0,\"type\":\"end\"}\n");
@@ -216,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{GOOD "{\"frame\":-1,\"type\":\"up\",\"x\":1,\"y\":2}", 3, "\"frame\" must be a whole number"},
                     MalformedCase{GOOD "{\"frame\":4,\"type\":\"key\",\"key\":\"F13\"}", 3, "unknown key \"F13\""},
                     MalformedCase{GOOD "{\"frame\":4,\"type\":\"end\"}\n{\"frame\":5,\"type\":\"up\",\"x\":1,\"y\":2}", 4,
-                                  "nothing may follow the end line (line 3)"}));
+                                  "nothing may follow the end line (line 3)"},
+                    MalformedCase{GOOD "{\"frame\":4,\"type\":\"start\",\"seed\":7}", 3, "the start line must come first"},
+                    MalformedCase{"{\"frame\":0,\"type\":\"start\"}", 1, "missing \"seed\""},
+                    MalformedCase{"{\"frame\":0,\"type\":\"start\",\"seed\":\"abc\"}", 1, "\"seed\" must be a whole number"}));
 #undef GOOD
 
 TEST(InputRecord, FilesThatCannotBeOpenedAreNamed) {
