@@ -19,21 +19,21 @@ Paint WhiteIcon(Shape (*icon)()) {
   return [icon](Canvas& canvas) { canvas.Fill(icon(), palette::White); };
 }
 
-void Add(std::vector<SpriteSpec>& list, std::string path, float width, float height, float scale, Paint paint) {
+void Add(std::vector<SpriteRecipe>& list, std::string path, float width, float height, float scale, Paint paint) {
   list.push_back({std::move(path), width, height, scale, std::move(paint)});
 }
 
 }  // namespace
 
-std::string SheetSpec::SheetJson() const {
+std::string SheetRecipe::SheetJson() const {
   std::string json = "{\n  \"grid\": {\"width\": " + std::to_string(cell) + ", \"height\": " + std::to_string(cell) +
                      ", \"count\": " + std::to_string(names.size()) + "},\n  \"names\": [";
   for (std::size_t i = 0; i < names.size(); ++i) json += (i ? ", \"" : "\"") + names[i] + "\"";
   return json + "]\n}\n";
 }
 
-std::vector<SpriteSpec> Sprites() {
-  std::vector<SpriteSpec> list;
+std::vector<SpriteRecipe> Sprites() {
+  std::vector<SpriteRecipe> list;
   // Buttons and panels, white so one sprite serves every tint.
   Add(list, "UI/ButtonWide", 640, 200, 0.5f, [](Canvas& c) { ui::PaintButton(c, false); });
   Add(list, "UI/ButtonMedium", 460, 150, 0.5f, [](Canvas& c) { ui::PaintButton(c, false); });
@@ -100,9 +100,9 @@ std::vector<SpriteSpec> Sprites() {
   return list;
 }
 
-std::vector<SheetSpec> Sheets() {
+std::vector<SheetRecipe> Sheets() {
   // The inline pictures of rich-text labels ("<sprite=28> 300" shows the coin).
-  SheetSpec glyphs;
+  SheetRecipe glyphs;
   glyphs.path = "UI/Glyphs";
   glyphs.cell = 48;
   glyphs.columns = 8;

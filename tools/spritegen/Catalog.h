@@ -10,14 +10,14 @@
 
 namespace spritegen {
 
-struct SpriteSpec {
+struct SpriteRecipe {
   std::string path;  // "UI/ButtonWide"
   float width = 0, height = 0, scale = 1;  // design units and pixels per unit
   std::function<void(Canvas&)> paint;
 };
 
 // A sprite sheet: a grid of equal cells, painted one by one, with the .sheet.json beside it.
-struct SheetSpec {
+struct SheetRecipe {
   std::string path;
   int cell = 48;
   int columns = 8;
@@ -28,7 +28,7 @@ struct SheetSpec {
   std::string SheetJson() const;
 };
 
-std::vector<SpriteSpec> Sprites();
-std::vector<SheetSpec> Sheets();
+std::vector<SpriteRecipe> Sprites();
+std::vector<SheetRecipe> Sheets();
 
 }  // namespace spritegen

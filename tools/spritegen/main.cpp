@@ -27,13 +27,13 @@ namespace {
 using spritegen::Canvas;
 using spritegen::Picture;
 
-Picture Render(const spritegen::SpriteSpec& spec) {
-  Canvas canvas(spec.width, spec.height, spec.scale);
-  spec.paint(canvas);
+Picture Render(const spritegen::SpriteRecipe& sprite) {
+  Canvas canvas(sprite.width, sprite.height, sprite.scale);
+  sprite.paint(canvas);
   return {canvas.pixelWidth(), canvas.pixelHeight(), canvas.Pixels()};
 }
 
-Picture Render(const spritegen::SheetSpec& sheet) {
+Picture Render(const spritegen::SheetRecipe& sheet) {
   Picture picture{sheet.cell * sheet.columns, sheet.cell * sheet.rows(), {}};
   picture.rgba.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4, 0);
   for (int frame = 0; frame < static_cast<int>(sheet.names.size()); ++frame) {
@@ -81,8 +81,8 @@ std::string ReadText(const std::filesystem::path& file) {
 int Write(const std::filesystem::path& root) {
   int failures = 0;
   std::string error;
-  for (const auto& spec : spritegen::Sprites()) {
-    if (!spritegen::WritePng(root / (spec.path + ".png"), Render(spec), error)) {
+  for (const auto& sprite : spritegen::Sprites()) {
+    if (!spritegen::WritePng(root / (sprite.path + ".png"), Render(sprite), error)) {
       std::fprintf(stderr, "spritegen: %s\n", error.c_str());
       ++failures;
     }
@@ -113,7 +113,7 @@ int Check(const std::filesystem::path& root) {
       problems.push_back(path + ".png " + difference);
     }
   };
-  for (const auto& spec : spritegen::Sprites()) compare(spec.path, Render(spec));
+  for (const auto& sprite : spritegen::Sprites()) compare(sprite.path, Render(sprite));
   for (const auto& sheet : spritegen::Sheets()) {
     compare(sheet.path, Render(sheet));
     painted.insert(sheet.path + ".sheet.json");
@@ -140,7 +140,7 @@ int Check(const std::filesystem::path& root) {
 // Every sprite fitted into a 160-pixel cell (never enlarged) over a slate backdrop.
 int Preview(const std::filesystem::path& file) {
   std::vector<Picture> pictures;
-  for (const auto& spec : spritegen::Sprites()) pictures.push_back(Render(spec));
+  for (const auto& sprite : spritegen::Sprites()) pictures.push_back(Render(sprite));
   for (const auto& sheet : spritegen::Sheets()) pictures.push_back(Render(sheet));
   const int cell = 160;
   const int columns = 10;
