@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -85,14 +86,18 @@ bool Finger::PressPoint(const Plug& plug, engine::Vec2* at, std::string* why) co
     *why = "there is no main camera to see " + plug.gameObject().path() + " through";
     return false;
   }
-  const engine::Component* wanted = plug.controller.get();
+  return PickPoint(*camera, plug.gameObject().path(), CandidatePoints(plug), plug.controller.get(), at, why);
+}
+
+bool Finger::PickPoint(const engine::Camera& camera, const std::string& name, const std::vector<engine::Vec3>& points,
+                       const engine::Component* wanted, engine::Vec2* at, std::string* why) const {
   std::string first;
-  for (const engine::Vec3& world : CandidatePoints(plug)) {
-    const engine::Vec3 screen = camera->WorldToScreenPoint(world);
+  for (const engine::Vec3& world : points) {
+    const engine::Vec3 screen = camera.WorldToScreenPoint(world);
     const engine::Vec2 point{screen.x, screen.y};
     std::string problem;
     if (const engine::Graphic* top = engine::UiRaycaster::Raycast(app_.scene(), point)) {
-      problem = plug.gameObject().path() + " is covered at " + PointText(point) + " by " + top->gameObject().path();
+      problem = name + " is covered at " + PointText(point) + " by " + top->gameObject().path();
     } else {
       const auto& picker = app_.input().worldPicker;
       const engine::GameObject* picked = picker ? picker(point) : nullptr;
@@ -100,13 +105,57 @@ bool Finger::PressPoint(const Plug& plug, engine::Vec2* at, std::string* why) co
         *at = point;
         return true;
       }
-      problem = plug.gameObject().path() + " is not under the finger at " + PointText(point) + " (" +
+      problem = name + " is not under the finger at " + PointText(point) + " (" +
                 (picked ? "it picks " + picked->path() : std::string("it picks nothing")) + ")";
     }
     if (first.empty()) first = problem;
   }
   *why = first;
   return false;
+}
+
+bool Finger::WorldPoint(const engine::GameObject& object, engine::Vec2* at, std::string* why) const {
+  const std::string name = object.path();
+  if (!object.activeInHierarchy()) {
+    *why = name + " is hidden";
+    return false;
+  }
+  const engine::Component* wanted = engine::InputSystem::ReceiverFor(object);
+  if (!wanted) {
+    *why = "nothing on " + name + " or above it takes a touch";
+    return false;
+  }
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) {
+    *why = "there is no main camera to see " + name + " through";
+    return false;
+  }
+  const engine::Vec3 screen = camera->WorldToScreenPoint(object.transform().position());
+  const engine::Vec2 point{screen.x, screen.y};
+  const engine::Display& display = engine::Display::Main();
+  if (screen.z <= 0 || point.x < 0 || point.y < 0 || point.x >= static_cast<float>(display.width()) ||
+      point.y >= static_cast<float>(display.height())) {
+    *why = name + " is not on screen (the camera shows it at " + PointText(point) + ")";
+    return false;
+  }
+  return PickPoint(*camera, name, {object.transform().position()}, wanted, at, why);
+}
+
+std::string Finger::WhyNotTappableInWorld(const engine::GameObject& object) const {
+  engine::Vec2 at;
+  std::string why;
+  return WorldPoint(object, &at, &why) ? std::string() : why;
+}
+
+std::string Finger::TapInWorld(const engine::GameObject& object) {
+  engine::Vec2 at;
+  std::string why;
+  if (!WorldPoint(object, &at, &why)) return why;
+  app_.input().PointerDown(at);
+  app_.AdvanceFrame();
+  app_.input().PointerUp(at);
+  app_.AdvanceFrame();
+  return {};
 }
 
 std::string Finger::WhyNotDraggable(const Plug& plug) const {

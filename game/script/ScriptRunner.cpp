@@ -106,14 +106,14 @@ std::string ScriptRunner::Point(const ScriptCommand& command) {
 }
 
 std::string ScriptRunner::WhyNotTappable(const engine::GameObject& object) const {
-  return ScriptTouch::OnCanvas(object) ? finger_.WhyNotTappable(object) : touch_.WhyNotTappableInWorld(object);
+  return ScriptTouch::OnCanvas(object) ? finger_.WhyNotTappable(object) : finger_.WhyNotTappableInWorld(object);
 }
 
 std::string ScriptRunner::TapObject(const ScriptCommand& command) {
   std::string why;
   engine::GameObject* object = ObjectFinder::Find(app_.scene(), command.path, &why);
   if (!object) return why;
-  return ScriptTouch::OnCanvas(*object) ? finger_.Tap(*object) : touch_.TapInWorld(*object);
+  return ScriptTouch::OnCanvas(*object) ? finger_.Tap(*object) : finger_.TapInWorld(*object);
 }
 
 std::string ScriptRunner::WaitFor(const ScriptCommand& command) {
