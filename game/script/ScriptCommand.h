@@ -19,7 +19,7 @@ enum class ScriptOp {
   WaitFor,      // wait-for PATH [S] frames until a tap on PATH would reach it (at most S s)
   DragPlug,     // drag-plug I [socket] K
   Key,          // key NAME
-  Ads,          // ads ready|none|fail
+  Ads,          // ads ready|ready-close-first|none|fail
   Expect,       // expect PATH PROPERTY VALUE
   ExpectText,   // expect-text PATH TEXT
   ExpectState,  // expect-state POINTER VALUE

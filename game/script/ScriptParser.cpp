@@ -200,9 +200,9 @@ std::string ReadCommand(std::string_view line, ScriptCommand& command) {
     command.key = *key;
   } else if (name == "ads") {
     command.op = ScriptOp::Ads;
-    if (std::string bad = take(1, "ads ready|none|fail"); !bad.empty()) return bad;
+    if (std::string bad = take(1, "ads ready|ready-close-first|none|fail"); !bad.empty()) return bad;
     const std::optional<engine::AdMode> mode = engine::AdModeFromName(args[0]);
-    if (!mode) return "ads: '" + args[0] + "' is not one of ready, none, fail";
+    if (!mode) return "ads: '" + args[0] + "' is not one of ready, ready-close-first, none, fail";
     command.ads = *mode;
   } else if (name == "expect") {
     command.op = ScriptOp::Expect;

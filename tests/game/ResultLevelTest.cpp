@@ -82,6 +82,8 @@ TEST_F(ResultLevel, VideoPathsPayOrLeaveTheScreenAsItWas) {
        {Click("multiply"), Video("rv_attempt"), Video("rv_rewarded"), Click("next_stage")}, 100},
       {"closed without reward", engine::AdMode::Ready, true, true,
        {Click("multiply"), Video("rv_attempt"), Video("rv_rewarded")}, 0},
+      {"closed before its reward is told", engine::AdMode::ReadyCloseFirst, false, true,
+       {Click("multiply"), Video("rv_attempt"), Video("rv_rewarded")}, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +99,10 @@ TEST_F(ResultLevel, VideoPathsPayOrLeaveTheScreenAsItWas) {
 
     const std::size_t mark = Events().size();
     result->WatchAds();
-    if (c.closedEarly) ads->RewardedVideoAdClosedEvent();
+    app->AdvanceFrame();
+    if (c.closedEarly) {
+      ASSERT_TRUE(app->services().ads().CloseRewardedVideo());
+    }
     app->AdvanceSeconds(5);
     EXPECT_EQ(EventsSince(mark), c.events);
     EXPECT_EQ(game->Money(), 1000 + c.paid);
