@@ -35,6 +35,9 @@ void AdsManager::Awake() {
     MDL::LogWarning("AdsManager: no social SDK; app activation is not reported");
     return;
   }
+  // Whoever initialised the SDK, its screen hiding the game pauses it.
+  hideSocial = social;
+  hideListener = social->onHideGame.Add([this](bool isGameShown) { OnHideGame(isGameShown); });
   if (social->isActivated()) {
     ReportActivation(*social);
     return;
@@ -57,7 +60,10 @@ void AdsManager::InitCallback() {
   }
 }
 
-void AdsManager::OnHideGame(bool isGameShown) { engine::Clock::Main().SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+void AdsManager::OnHideGame(bool isGameShown) {
+  gameShown = isGameShown;
+  engine::Clock::Main().SetTimeScale(isGameShown ? 1.0f : 0.0f);
+}
 
 void AdsManager::Start() { StartAds(); }
 
@@ -111,6 +117,8 @@ void AdsManager::StopListening() {
   listenedAds = nullptr;
   if (listenedSocial && SocialSdk::Main() == listenedSocial) listenedSocial->onActivated.Remove(socialListener);
   listenedSocial = nullptr;
+  if (hideSocial && SocialSdk::Main() == hideSocial) hideSocial->onHideGame.Remove(hideListener);
+  hideSocial = nullptr;
 }
 
 void AdsManager::OnDestroy() {

@@ -1,7 +1,11 @@
 #pragma once
 // The game's one door to the outside services: rewarded videos and interstitials (AdService),
-// the social SDK's activation (SocialSdk) and analytics events (AnalyticsService). Reached as
-// AdsManager::Instance(); a missing service is logged and answers "not available".
+// the social SDK's activation and its screen hiding the game (SocialSdk), and analytics events
+// (AnalyticsService). Reached as AdsManager::Instance(); a missing service is logged and
+// answers "not available".
+//
+// While the social SDK's own screen hides the game, game time stands still (time scale 0);
+// it runs at normal speed again once the game shows.
 //
 // Rewarded videos: ShowRewardedVideo stores one pending pair of callbacks, replacing any pair
 // still pending, and shows a video when one is ready. The pair stays stored until a rewarded
@@ -59,6 +63,8 @@ class AdsManager : public SingletonComponent<AdsManager> {
 
   std::int32_t CountInterstitial() const { return countInterstitial; }
   bool HasPendingRewarded() const { return onSuccessRewarded || onFailedRewarded; }
+  // False while the social platform's own screen hides the game (game time stands still).
+  bool IsGameShown() const { return gameShown; }
 
   // Notification handlers.
   void InitCallback();
@@ -88,4 +94,7 @@ class AdsManager : public SingletonComponent<AdsManager> {
   std::array<engine::ListenerId, 8> adListeners{};  // in the order Listen adds them
   engine::SocialSdk* listenedSocial = nullptr;
   engine::ListenerId socialListener = 0;
+  engine::SocialSdk* hideSocial = nullptr;
+  engine::ListenerId hideListener = 0;
+  bool gameShown = true;
 };

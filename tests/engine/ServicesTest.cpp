@@ -433,6 +433,30 @@ TEST_F(SocialSdkTest, ActivationIsReportedOnTheNextFrameNotTheSameOne) {
   EXPECT_EQ(activations, 1);
 }
 
+TEST_F(SocialSdkTest, ThePlatformsScreenCoveringTheGameIsToldAtTheNextUpdate) {
+  const auto app = testing_support::MakeApp("social-cover");
+  SocialSdk social;
+  std::vector<bool> told;
+  social.onHideGame.Add([&](bool isGameShown) { told.push_back(isGameShown); });
+  social.CoverGame(true);
+  EXPECT_TRUE(social.isGameCovered());
+  EXPECT_TRUE(told.empty()) << "nothing inside the call";
+  social.Update();
+  EXPECT_EQ(told, std::vector<bool>{false});
+  social.CoverGame(true);  // covered already
+  social.Update();
+  EXPECT_EQ(told, std::vector<bool>{false});
+  // Gone and back within one frame: both changes are told, in order.
+  social.CoverGame(false);
+  social.CoverGame(true);
+  social.CoverGame(false);
+  EXPECT_FALSE(social.isGameCovered());
+  social.Update();
+  EXPECT_EQ(told, (std::vector<bool>{false, true, false, true}));
+  social.Update();
+  EXPECT_EQ(told.size(), 4u);
+}
+
 TEST_F(SocialSdkTest, HideAndShowReportsAreRecordedInOrder) {
   const auto app = testing_support::MakeApp("social-visibility");
   SocialSdk social;

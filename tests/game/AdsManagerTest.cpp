@@ -12,6 +12,8 @@
 #include "engine/services/Services.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ServicesComponents.h"
+#include "game/util/Chronos.h"
+#include "game/util/UtilComponents.h"
 #include "tests/game/AppFixture.h"
 
 using engine::AdMode;
@@ -25,6 +27,7 @@ class AdsManagerTest : public testing_support::AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     RegisterServicesComponents();
+    RegisterUtilComponents();
   }
 
   engine::Services& services() { return app->services(); }
@@ -356,10 +359,46 @@ TEST_F(AdsManagerTest, MissingServicesAnswerNotAvailable) {
   engine::AnalyticsService::SetMain(&services().analytics());
 }
 
-TEST_F(AdsManagerTest, HidingTheGamePausesGameTime) {
-  AdsManager* manager = MakeManager();
-  manager->OnHideGame(false);
-  EXPECT_EQ(app->clock().timeScale(), 0.0f);
-  manager->OnHideGame(true);
-  EXPECT_EQ(app->clock().timeScale(), 1.0f);
+TEST_F(AdsManagerTest, GameTimeStandsStillWhileTheSocialScreenHidesTheGame) {
+  struct Case {
+    const char* name;
+    bool activeBeforehand;  // someone else initialised the social SDK first
+  };
+  for (const Case& c : {Case{"initialised here", false}, Case{"initialised before", true}}) {
+    SCOPED_TRACE(c.name);
+    app.reset();
+    SetUp();
+    engine::SocialSdk& social = services().social();
+    if (c.activeBeforehand) {
+      social.Initialize();
+      app->AdvanceFrames(2);
+    }
+    AdsManager* manager = MakeManager();
+    bool due = false;
+    Chronos::WaitOnSecond([&] { due = true; }, 1.0f);
+    app->AdvanceSeconds(0.5);
+
+    social.CoverGame(true);
+    app->AdvanceFrame();
+    EXPECT_FALSE(manager->IsGameShown());
+    EXPECT_EQ(app->clock().timeScale(), 0.0f);
+    const double hiddenAt = app->clock().time();
+    app->AdvanceSeconds(5.0);
+    EXPECT_EQ(app->clock().time(), hiddenAt);
+    EXPECT_FALSE(due) << "a wait in game time stands still while the game is hidden";
+
+    social.CoverGame(false);
+    app->AdvanceFrame();
+    EXPECT_TRUE(manager->IsGameShown());
+    EXPECT_EQ(app->clock().timeScale(), 1.0f);
+    app->AdvanceSeconds(0.4);
+    EXPECT_FALSE(due);
+    app->AdvanceSeconds(0.2);
+    EXPECT_TRUE(due) << "and runs on once it shows";
+
+    app->scene().Destroy(&manager->gameObject());
+    app->AdvanceFrame();
+    EXPECT_EQ(social.onHideGame.size(), 0u) << "a manager gone listens no more";
+    AdsManager::applicationIsQuitting = false;
+  }
 }
