@@ -36,7 +36,8 @@ std::string CommandLine::HelpText() {
          "                     else ~/.local/share/socketjam)\n"
          "  --assets DIR       asset root (default: the assets folder beside the binary)\n"
          "  --seed N           seeds every random draw (default: a fresh seed, logged)\n"
-         "  --ads MODE         how the local ad service answers: ready, none or fail\n"
+         "  --ads MODE         how the local ad service answers: ready, ready-close-first (the close\n"
+         "                     is told before the reward), none or fail\n"
          "  --record-audio F   mix the audio output into the WAV file F\n"
          "  --record-input F   write every input event to F, one JSON line each\n"
          "  --replay F         play the input recorded in F back; the run lasts as long as the\n"
@@ -89,9 +90,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!ParseNumber(text, &seed)) return fail("--seed: '" + text + "' is not a whole number (0 or more)");
       line.seed = seed;
     } else if (flag == "--ads") {
-      if (!value(&text)) return fail("--ads needs a mode: ready, none or fail");
-      if (text != "ready" && text != "none" && text != "fail") {
-        return fail("--ads: '" + text + "' is not one of ready, none, fail");
+      if (!value(&text)) return fail("--ads needs a mode: ready, ready-close-first, none or fail");
+      if (text != "ready" && text != "ready-close-first" && text != "none" && text != "fail") {
+        return fail("--ads: '" + text + "' is not one of ready, ready-close-first, none, fail");
       }
       line.ads = text;
     } else if (flag == "--record-audio") {

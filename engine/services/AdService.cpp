@@ -14,6 +14,7 @@ AdService* mainAds = nullptr;
 
 std::optional<AdMode> AdModeFromName(std::string_view name) {
   if (name == "ready") return AdMode::Ready;
+  if (name == "ready-close-first") return AdMode::ReadyCloseFirst;
   if (name == "none") return AdMode::None;
   if (name == "fail") return AdMode::Fail;
   return std::nullopt;
@@ -22,6 +23,7 @@ std::optional<AdMode> AdModeFromName(std::string_view name) {
 std::string_view AdModeName(AdMode mode) {
   switch (mode) {
     case AdMode::Ready: return "ready";
+    case AdMode::ReadyCloseFirst: return "ready-close-first";
     case AdMode::None: return "none";
     case AdMode::Fail: return "fail";
   }
@@ -76,10 +78,24 @@ void AdService::ShowRewardedVideo(std::string_view placement) {
   showing_ = Showing::Video;
   shownAt_ = Clock::Main().realTime();
   placement_ = placement;
+  closeFirst_ = mode_ == AdMode::ReadyCloseFirst;
   Queue([this] {
     onOpened.Notify();
     onStarted.Notify();
   });
+}
+
+bool AdService::ClickRewardedVideo() {
+  if (showing_ != Showing::Video) return false;
+  Queue([this, placement = placement_] { onClicked.Notify(placement); });
+  return true;
+}
+
+bool AdService::CloseRewardedVideo() {
+  if (showing_ != Showing::Video) return false;
+  showing_ = Showing::Nothing;
+  Queue([this] { onClosed.Notify(); });
+  return true;
 }
 
 void AdService::LoadInterstitial() {
@@ -116,7 +132,13 @@ bool AdService::ShowInterstitial() {
 
 void AdService::Update() {
   if (isShowing() && Clock::Main().realTime() - shownAt_ >= videoSeconds_) {
-    if (showing_ == Showing::Video) {
+    if (showing_ == Showing::Video && closeFirst_) {
+      Queue([this, placement = placement_] {
+        onEnded.Notify();
+        onClosed.Notify();
+        onRewarded.Notify(placement);
+      });
+    } else if (showing_ == Showing::Video) {
       Queue([this, placement = placement_] {
         onEnded.Notify();
         onRewarded.Notify(placement);

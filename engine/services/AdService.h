@@ -1,10 +1,12 @@
 #pragma once
 // Rewarded videos and interstitials, played locally: no network, no partner SDK. The mode
-// (the `--ads ready|none|fail` flag) decides what the "network" does, so every path of the
-// game's ad flow can be walked on a desktop:
-//   Ready  a video is available; it plays for videoSeconds of real time, then rewards
-//   None   nothing to show: no video is available and interstitials fail to load
-//   Fail   a video claims to be available but fails to show; interstitials fail to load
+// (the `--ads ready|ready-close-first|none|fail` flag) decides what the "network" does, so
+// every path of the game's ad flow can be walked on a desktop:
+//   Ready            a video is available; it plays for videoSeconds of real time, then rewards
+//   ReadyCloseFirst  as Ready, but the video reports its close before its reward, as some
+//                    networks do
+//   None             nothing to show: no video is available and interstitials fail to load
+//   Fail             a video claims to be available but fails to show; interstitials fail to load
 //
 // Notifications never arrive inside the call that caused them: they are queued and delivered
 // by Update, which the app calls once per frame on the main thread, in the order they
@@ -12,10 +14,13 @@
 // Update delivers (a listener that shows another video) wait for the next Update.
 //
 // A rewarded ShowRewardedVideo ends with, in order: opened, started, then after the video
-// ended, rewarded(placement), closed. One that cannot show sends showFailed(reason), then
-// closed, so the game resumes its music and input from one place whatever happened. Only a
-// show asked for while another ad is on screen is refused with showFailed alone: the closed
-// of the ad on screen is still to come.
+// ended, rewarded(placement), closed (ReadyCloseFirst: ended, closed, rewarded(placement); the
+// order is the one of the mode the video was shown in). One that cannot show sends
+// showFailed(reason), then closed, so the game resumes its music and input from one place
+// whatever happened. Only a show asked for while another ad is on screen is refused with
+// showFailed alone: the closed of the ad on screen is still to come. The viewer's own moves on
+// a video on screen are played by ClickRewardedVideo (clicked) and CloseRewardedVideo (closed
+// before the end, no reward).
 //
 // The app key comes from outside (the settings key "ads.appKey", filled from the app's
 // config); no key is ever written in code.
@@ -31,9 +36,9 @@ namespace engine {
 
 class SettingsStore;
 
-enum class AdMode { Ready, None, Fail };
+enum class AdMode { Ready, ReadyCloseFirst, None, Fail };
 
-// "ready", "none", "fail", as the command line spells them.
+// "ready", "ready-close-first", "none", "fail", as the command line spells them.
 std::optional<AdMode> AdModeFromName(std::string_view name);
 std::string_view AdModeName(AdMode mode);
 
@@ -63,6 +68,11 @@ class AdService {
 
   bool IsRewardedVideoAvailable() const { return initialized_ && mode_ != AdMode::None; }
   void ShowRewardedVideo(std::string_view placement);
+  // The viewer taps the video on screen: clicked(placement) follows. False when none is shown.
+  bool ClickRewardedVideo();
+  // The viewer shuts the video on screen before its end: closed follows, and no reward. False
+  // when none is shown.
+  bool CloseRewardedVideo();
   // A video or an interstitial is on screen.
   bool isShowing() const { return showing_ != Showing::Nothing; }
 
@@ -78,6 +88,7 @@ class AdService {
 
   ListenerList<bool> onAvailabilityChanged;
   ListenerList<> onOpened;
+  ListenerList<std::string> onClicked;     // the placement of the video clicked
   ListenerList<> onStarted;
   ListenerList<> onEnded;
   ListenerList<std::string> onRewarded;    // the placement given to ShowRewardedVideo
@@ -105,6 +116,7 @@ class AdService {
   Showing showing_ = Showing::Nothing;
   double shownAt_ = 0;  // real time the ad on screen started
   std::string placement_;
+  bool closeFirst_ = false;  // the video on screen reports its close before its reward
   bool interstitialLoading_ = false;
   bool interstitialReady_ = false;
   std::deque<std::function<void()>> pending_;

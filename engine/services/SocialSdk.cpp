@@ -13,11 +13,22 @@ void SocialSdk::Initialize() {
   initFrame_ = Frame();
 }
 
+void SocialSdk::CoverGame(bool covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  coverChanges_.push_back(!covered);
+}
+
 void SocialSdk::Update() {
-  if (!initializing_ || Frame() == initFrame_) return;
-  initializing_ = false;
-  activated_ = true;
-  onActivated.Notify();
+  if (initializing_ && Frame() != initFrame_) {
+    initializing_ = false;
+    activated_ = true;
+    onActivated.Notify();
+  }
+  // Changes asked for by a listener wait for the next Update.
+  std::vector<bool> due;
+  due.swap(coverChanges_);
+  for (const bool isGameShown : due) onHideGame.Notify(isGameShown);
 }
 
 std::uint64_t SocialSdk::Frame() { return Clock::Main().frameCount(); }

@@ -1,8 +1,14 @@
 #pragma once
-// The social platform's app events, played locally: activation after Initialize, and the
-// app's hide/show reports. Activation, like the real SDK's, is not immediate: it is reported
-// by the first Update of a frame after the one Initialize ran in. Listeners added after
-// activation are not called; check isActivated() first.
+// The social platform's app events, played locally: activation after Initialize, the app's
+// hide/show reports, and the platform's own screen covering the game. Activation, like the
+// real SDK's, is not immediate: it is reported by the first Update of a frame after the one
+// Initialize ran in. Listeners added after activation are not called; check isActivated()
+// first.
+//
+// CoverGame plays the platform's overlay (a friends list, a sign-in sheet) coming over the
+// game and going again: onHideGame(isGameShown) tells each change at the next Update, in
+// order, whether or not the SDK was initialised. Asking for the state the game is already in
+// tells nothing.
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +36,13 @@ class SocialSdk {
   void ReportShown() { reports_.push_back({true, Frame()}); }
   const std::vector<VisibilityReport>& visibilityReports() const { return reports_; }
 
+  // True: the platform's screen comes over the game; false: it goes and the game shows again.
+  void CoverGame(bool covered);
+  // As last asked for (the listeners may not have heard it yet).
+  bool isGameCovered() const { return covered_; }
+
   ListenerList<> onActivated;
+  ListenerList<bool> onHideGame;  // isGameShown
 
   // The running application's service, null while none runs.
   static SocialSdk* Main();
@@ -43,6 +55,8 @@ class SocialSdk {
   bool activated_ = false;
   std::uint64_t initFrame_ = 0;
   std::vector<VisibilityReport> reports_;
+  bool covered_ = false;
+  std::vector<bool> coverChanges_;  // isGameShown of each change not yet told
 };
 
 }  // namespace engine

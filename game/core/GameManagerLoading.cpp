@@ -11,6 +11,7 @@
 #include "game/board/ResourceManager.h"
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
+#include "game/level/MapBuildReport.h"
 #include "game/level/MapFile.h"
 #include "game/level/MapPlacement.h"
 #include "game/level/TemplateTable.h"
@@ -104,7 +105,7 @@ engine::StagedRoutine GameManager::LoadLevel(bool latestLevel, bool nextLevel, b
     engine::StagedRoutine build = BuildOnScreen(map);
     co_await build;
     if (!builtMap && map != kFallbackMap) {
-      MDL::LogWarning("Map " + std::to_string(map) + " could not be read; map 1 is shown in its place");
+      MDL::LogWarning("Map " + std::to_string(map) + " could not be built; map 1 is shown in its place");
       engine::StagedRoutine fallback = BuildOnScreen(kFallbackMap);
       co_await fallback;
     }
@@ -144,16 +145,29 @@ engine::StagedRoutine GameManager::BuildOnScreen(std::int32_t map) {
   levelControllerEnvironment = std::move(*fetchedMap);
   fetchedMap.reset();
   RegisterTemplates(levelControllerEnvironment);
+  MapBuildReport report;
+  std::vector<engine::Ref<engine::GameObject>> placedObjects;
   // By index: the record is a member, read afresh after every wait.
   for (std::size_t i = 0; i < levelControllerEnvironment.objs.size(); ++i) {
     if (!environment) break;
-    const engine::GameObject* placed =
+    engine::GameObject* placed =
         PlaceObject(levelControllerEnvironment.objs[i], levelControllerEnvironment, environment->transform());
     if (placed) {
+      placedObjects.emplace_back(placed);
       co_await engine::WaitForPhysicsStep{};
+    } else {
+      report.Skipped(levelControllerEnvironment, i);
     }
   }
   co_await engine::WaitForPhysicsStep{};
+  if (!environment || !environment->GetComponentInChildren<LevelController>()) {
+    // Unplayable like an unreadable map: nothing of it stays, and the caller shows map 1.
+    MDL::LogError(report.NoBoard(map, levelControllerEnvironment.objs.size()));
+    for (const engine::Ref<engine::GameObject>& placed : placedObjects) {
+      if (engine::GameObject* live = placed.get()) engine::Destroy(live);
+    }
+    co_return;
+  }
   builtMap = true;
   builtMapNumber = map;
 }
@@ -172,7 +186,7 @@ engine::StagedRoutine GameManager::TemporaryLoad(bool random) {
   engine::StagedRoutine build = BuildOffScreen(map);
   co_await build;
   if (!builtMap && map != kFallbackMap) {
-    MDL::LogWarning("Map " + std::to_string(map) + " could not be read; map 1 is shown in its place");
+    MDL::LogWarning("Map " + std::to_string(map) + " could not be built; map 1 is shown in its place");
     engine::StagedRoutine fallback = BuildOffScreen(kFallbackMap);
     co_await fallback;
   }
@@ -201,9 +215,11 @@ engine::StagedRoutine GameManager::BuildOffScreen(std::int32_t map) {
   }
   co_await engine::WaitForPhysicsStep{};
 
+  MapBuildReport report;
   for (std::size_t i = 0; i < lceTemp.objs.size(); ++i) {
     if (!goTemp) co_return;
     const engine::Ref<engine::GameObject> made = InstantiateMapObject(lceTemp, lceTemp.objs[i], &goTemp->transform());
+    if (!made) report.Skipped(lceTemp, i);
     co_await engine::WaitForPhysicsStep{};
     if (!made || i >= lceTemp.objs.size()) continue;
     ApplyMapPlacement(lceTemp.objs[i], made->transform());
@@ -214,11 +230,17 @@ engine::StagedRoutine GameManager::BuildOffScreen(std::int32_t map) {
   if (!goTemp) co_return;
 
   lcTemp = goTemp->GetComponentInChildren<LevelController>();
+  if (!lcTemp) {
+    // Unplayable like an unreadable map: its holder goes with what it placed, and the caller
+    // builds map 1 in a new one.
+    MDL::LogError(report.NoBoard(map, lceTemp.objs.size()));
+    engine::Destroy(goTemp.get());
+    goTemp = nullptr;
+    co_return;
+  }
   if (LevelController* board = lcTemp.get()) {
     const engine::RoutineHandle setup = board->StartRoutine(board->_Init());
     co_await setup;
-  } else {
-    MDL::LogWarning("Map " + std::to_string(map) + " places no board");
   }
   if (LevelController* board = lcTemp.get()) {
     board->transform().SetLocalPosition(kRest);

@@ -19,7 +19,8 @@ enum class ScriptOp {
   WaitFor,      // wait-for PATH [S] frames until a tap on PATH would reach it (at most S s)
   DragPlug,     // drag-plug I [socket] K
   Key,          // key NAME
-  Ads,          // ads ready|none|fail
+  Ads,          // ads ready|ready-close-first|none|fail
+  Social,       // social hide|show  the social platform's screen comes over the game, or goes
   Expect,       // expect PATH PROPERTY VALUE
   ExpectText,   // expect-text PATH TEXT
   ExpectState,  // expect-state POINTER VALUE
@@ -39,6 +40,7 @@ struct ScriptCommand {
   int socket = 0;               // drag-plug: 1-based, holders order
   engine::Key key = engine::Key::Unknown;
   engine::AdMode ads = engine::AdMode::Ready;
+  bool gameShown = true;        // social: show (true) or hide (false)
   std::string property;         // expect: active, interactable, text or Component.field
   std::string value;            // expect, expect-state: the expected value; expect-text: the text
   std::filesystem::path file;   // dump

@@ -200,10 +200,15 @@ std::string ReadCommand(std::string_view line, ScriptCommand& command) {
     command.key = *key;
   } else if (name == "ads") {
     command.op = ScriptOp::Ads;
-    if (std::string bad = take(1, "ads ready|none|fail"); !bad.empty()) return bad;
+    if (std::string bad = take(1, "ads ready|ready-close-first|none|fail"); !bad.empty()) return bad;
     const std::optional<engine::AdMode> mode = engine::AdModeFromName(args[0]);
-    if (!mode) return "ads: '" + args[0] + "' is not one of ready, none, fail";
+    if (!mode) return "ads: '" + args[0] + "' is not one of ready, ready-close-first, none, fail";
     command.ads = *mode;
+  } else if (name == "social") {
+    command.op = ScriptOp::Social;
+    if (std::string bad = take(1, "social hide|show"); !bad.empty()) return bad;
+    if (args[0] != "hide" && args[0] != "show") return "social: '" + args[0] + "' is not hide or show";
+    command.gameShown = args[0] == "show";
   } else if (name == "expect") {
     command.op = ScriptOp::Expect;
     if (!words.Next(&command.path, &why) || !words.Next(&command.property, &why)) {
@@ -245,7 +250,7 @@ std::string ReadCommand(std::string_view line, ScriptCommand& command) {
     command.file = args[0];
   } else {
     return "unknown command '" + name +
-           "' (wait, frames, tap, press, move, release, tap-object, wait-for, drag-plug, key, ads, expect, "
+           "' (wait, frames, tap, press, move, release, tap-object, wait-for, drag-plug, key, ads, social, expect, "
            "expect-text, expect-state, dump)";
   }
   return {};

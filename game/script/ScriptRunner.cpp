@@ -67,6 +67,11 @@ std::string ScriptRunner::Step(const ScriptCommand& command) {
     case ScriptOp::Ads:
       app_.services().ads().SetMode(command.ads);
       return {};
+    case ScriptOp::Social:
+      // A frame, as for a key: the next line finds the game hidden or shown.
+      app_.services().social().CoverGame(!command.gameShown);
+      app_.AdvanceFrame();
+      return {};
     case ScriptOp::Expect:
     case ScriptOp::ExpectText:
       return Expect(command);

@@ -1,6 +1,5 @@
 #include "game/services/AdsManager.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/base/Clock.h"
@@ -36,6 +35,9 @@ void AdsManager::Awake() {
     MDL::LogWarning("AdsManager: no social SDK; app activation is not reported");
     return;
   }
+  // Whoever initialised the SDK, its screen hiding the game pauses it.
+  hideSocial = social;
+  hideListener = social->onHideGame.Add([this](bool isGameShown) { OnHideGame(isGameShown); });
   if (social->isActivated()) {
     ReportActivation(*social);
     return;
@@ -58,7 +60,10 @@ void AdsManager::InitCallback() {
   }
 }
 
-void AdsManager::OnHideGame(bool isGameShown) { engine::Clock::Main().SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+void AdsManager::OnHideGame(bool isGameShown) {
+  gameShown = isGameShown;
+  engine::Clock::Main().SetTimeScale(isGameShown ? 1.0f : 0.0f);
+}
 
 void AdsManager::Start() { StartAds(); }
 
@@ -87,6 +92,7 @@ void AdsManager::Listen(AdService& ads) {
   listenedAds = &ads;
   adListeners = {
       ads.onOpened.Add([this] { RewardedVideoAdOpenedEvent(); }),
+      ads.onClicked.Add([this](const std::string& placement) { RewardedVideoAdClickedEvent(placement); }),
       ads.onClosed.Add([this] { RewardedVideoAdClosedEvent(); }),
       ads.onAvailabilityChanged.Add([this](bool available) { RewardedVideoAvailabilityChangedEvent(available); }),
       ads.onStarted.Add([this] { RewardedVideoAdStartedEvent(); }),
@@ -100,16 +106,19 @@ void AdsManager::StopListening() {
   // Only from the service listened to, and only while it still runs.
   if (listenedAds && AdService::Main() == listenedAds) {
     listenedAds->onOpened.Remove(adListeners[0]);
-    listenedAds->onClosed.Remove(adListeners[1]);
-    listenedAds->onAvailabilityChanged.Remove(adListeners[2]);
-    listenedAds->onStarted.Remove(adListeners[3]);
-    listenedAds->onEnded.Remove(adListeners[4]);
-    listenedAds->onRewarded.Remove(adListeners[5]);
-    listenedAds->onShowFailed.Remove(adListeners[6]);
+    listenedAds->onClicked.Remove(adListeners[1]);
+    listenedAds->onClosed.Remove(adListeners[2]);
+    listenedAds->onAvailabilityChanged.Remove(adListeners[3]);
+    listenedAds->onStarted.Remove(adListeners[4]);
+    listenedAds->onEnded.Remove(adListeners[5]);
+    listenedAds->onRewarded.Remove(adListeners[6]);
+    listenedAds->onShowFailed.Remove(adListeners[7]);
   }
   listenedAds = nullptr;
   if (listenedSocial && SocialSdk::Main() == listenedSocial) listenedSocial->onActivated.Remove(socialListener);
   listenedSocial = nullptr;
+  if (hideSocial && SocialSdk::Main() == hideSocial) hideSocial->onHideGame.Remove(hideListener);
+  hideSocial = nullptr;
 }
 
 void AdsManager::OnDestroy() {
@@ -130,56 +139,39 @@ bool AdsManager::IsRewardedVideoReady() const {
 }
 
 void AdsManager::ShowRewardedVideo(Callback onSuccess, Callback onFailed) {
-  if (videosRequested > videosAnswered) {
-    // The video asked for last is still to answer: it answers this pair instead.
-    onSuccessRewarded = std::move(onSuccess);
-    onFailedRewarded = std::move(onFailed);
-    pendingVideo = videosRequested;
-    return;
-  }
+  onSuccessRewarded = std::move(onSuccess);
+  onFailedRewarded = std::move(onFailed);
   if (!IsRewardedVideoReady()) {
     MDL::Log("AdsManager: no rewarded video to show");
     return;
   }
-  onSuccessRewarded = std::move(onSuccess);
-  onFailedRewarded = std::move(onFailed);
-  pendingVideo = ++videosRequested;
   AdService::Main()->ShowRewardedVideo(RewardedPlacement);
-}
-
-bool AdsManager::AnswerIsForPending() {
-  if (videosAnswered >= videosRequested) return false;  // not one of ours
-  ++videosAnswered;
-  return videosAnswered == pendingVideo && HasPendingRewarded();
 }
 
 void AdsManager::RewardedVideoAdRewardedEvent(const std::string& placement) {
   MDL::Log("AdsManager: rewarded video earned its reward (" + placement + ")");
-  if (!AnswerIsForPending()) return;
+  if (!onSuccessRewarded) return;
+  onFailedRewarded = nullptr;
   // Taken out before the call: a callback that asks for another video keeps its new pair.
   Callback success = std::exchange(onSuccessRewarded, nullptr);
-  onFailedRewarded = nullptr;
-  if (success) success();
+  success();
 }
 
 void AdsManager::RewardedVideoAdShowFailedEvent(const std::string& error) {
   MDL::Log("AdsManager: rewarded video failed to show: " + error);
-  if (!AnswerIsForPending()) return;
-  Callback failed = std::exchange(onFailedRewarded, nullptr);
+  if (!onFailedRewarded) return;
   onSuccessRewarded = nullptr;
-  if (failed) failed();
+  Callback failed = std::exchange(onFailedRewarded, nullptr);
+  failed();
 }
 
 void AdsManager::RewardedVideoAdClosedEvent() {
-  if (videosClosed >= videosRequested) return;
-  ++videosClosed;
-  // No answer comes after the close: a video closed unanswered was closed early.
-  videosAnswered = std::max(videosAnswered, videosClosed);
-  if (pendingVideo <= videosClosed && HasPendingRewarded()) {
-    MDL::Log("AdsManager: rewarded video closed without its reward");
-    onSuccessRewarded = nullptr;
-    onFailedRewarded = nullptr;
-  }
+  // The reward may still be told after the close; the pair waits for it.
+  MDL::Log("AdsManager: rewarded video closed");
+}
+
+void AdsManager::RewardedVideoAdClickedEvent(const std::string& placement) {
+  MDL::Log("AdsManager: rewarded video clicked (" + placement + ")");
 }
 
 void AdsManager::RewardedVideoAdOpenedEvent() { MDL::Log("AdsManager: rewarded video opened"); }

@@ -1,13 +1,19 @@
 #pragma once
 // The game's one door to the outside services: rewarded videos and interstitials (AdService),
-// the social SDK's activation (SocialSdk) and analytics events (AnalyticsService). Reached as
-// AdsManager::Instance(); a missing service is logged and answers "not available".
+// the social SDK's activation and its screen hiding the game (SocialSdk), and analytics events
+// (AnalyticsService). Reached as AdsManager::Instance(); a missing service is logged and
+// answers "not available".
 //
-// Rewarded videos: ShowRewardedVideo keeps one pending pair of callbacks for the video it asked
-// for. Exactly one of them runs, once: success when the reward is earned, failure when the video
-// cannot be shown. A video closed without its reward drops the pair silently. A second request
-// while a video is still to be answered replaces the pair (that video then answers the new
-// one); a request with no video available keeps nothing and calls nothing.
+// While the social SDK's own screen hides the game, game time stands still (time scale 0);
+// it runs at normal speed again once the game shows.
+//
+// Rewarded videos: ShowRewardedVideo stores one pending pair of callbacks, replacing any pair
+// still pending, and shows a video when one is ready. The pair stays stored until a rewarded
+// notice runs its success callback or a show-failed notice its failure callback (at most one
+// of the two runs, once), or until the next ShowRewardedVideo replaces it. Closing the video
+// calls neither: a network may report the close before the reward, and a video closed early
+// simply never pays. A request with no video ready shows nothing and calls nothing, but its
+// pair waits like any other.
 //
 // Interstitials: every third request at the earliest shows one; a due request with none ready
 // asks for a load and stays due.
@@ -57,11 +63,14 @@ class AdsManager : public SingletonComponent<AdsManager> {
 
   std::int32_t CountInterstitial() const { return countInterstitial; }
   bool HasPendingRewarded() const { return onSuccessRewarded || onFailedRewarded; }
+  // False while the social platform's own screen hides the game (game time stands still).
+  bool IsGameShown() const { return gameShown; }
 
   // Notification handlers.
   void InitCallback();
   void OnHideGame(bool isGameShown);
   void RewardedVideoAdOpenedEvent();
+  void RewardedVideoAdClickedEvent(const std::string& placement);
   void RewardedVideoAdClosedEvent();
   void RewardedVideoAvailabilityChangedEvent(bool available);
   void RewardedVideoAdStartedEvent();
@@ -80,19 +89,12 @@ class AdsManager : public SingletonComponent<AdsManager> {
   void StartAds();
   void Listen(engine::AdService& ads);
   void StopListening();
-  // The rewarded or show-failed notification of the oldest unanswered video: true when it
-  // answers the video the pending pair belongs to.
-  bool AnswerIsForPending();
-
-  // Videos asked of AdService, answered (rewarded or failed) and closed, counted from 1; the
-  // pending pair belongs to video `pendingVideo`.
-  std::uint64_t videosRequested = 0;
-  std::uint64_t videosAnswered = 0;
-  std::uint64_t videosClosed = 0;
-  std::uint64_t pendingVideo = 0;
 
   engine::AdService* listenedAds = nullptr;
-  std::array<engine::ListenerId, 7> adListeners{};  // in the order Listen adds them
+  std::array<engine::ListenerId, 8> adListeners{};  // in the order Listen adds them
   engine::SocialSdk* listenedSocial = nullptr;
   engine::ListenerId socialListener = 0;
+  engine::SocialSdk* hideSocial = nullptr;
+  engine::ListenerId hideListener = 0;
+  bool gameShown = true;
 };

@@ -1,8 +1,11 @@
 #include "game/ui/ResultScreenSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/tween/Tweener.h"
+#include "game/ui/ScreenKit.h"
 #include "game/ui/UIManager.h"
 #include "game/util/MDL.h"
 
@@ -60,5 +63,40 @@ void AnimateFill(engine::Image* image, float to, float seconds, std::function<vo
 }
 
 std::string PercentText(int percent) { return std::to_string(percent) + "%"; }
+
+void ShowProgressDisplay(engine::GameObject* display, engine::Text* percent, bool shown) {
+  ScreenKit::SetActive(display, shown);
+  ScreenKit::SetActive(ObjectOf(percent), shown);
+  if (!shown) ScreenKit::SetText(percent, "");
+}
+
+namespace {
+constexpr int kCountSteps = 20;  // one percent a step: the bar moves by a fifth
+}  // namespace
+
+engine::TweenHandle CountPercent(engine::Text* label, int base, float seconds) {
+  if (!label) return {};
+  StopCount(label);
+  label->SetText(PercentText(base + 1));
+  engine::Ref<engine::Text> target(label);
+  // The tween carries the share of the way done, 0 to 1.
+  auto done = std::make_shared<float>(0.0f);
+  return engine::Tweener::Main()
+      .To([done] { return *done; },
+          [done, target, base](float share) {
+            *done = share;
+            // A hair over the exact share, so 0.05 read back as 0.04999 still counts its step.
+            const int step = std::clamp(static_cast<int>(std::floor(share * kCountSteps + 1e-4f)), 1, kCountSteps);
+            if (engine::Text* live = target.get()) live->SetText(PercentText(base + step));
+          },
+          1.0f, seconds)
+      .SetEase(engine::Ease::Linear)
+      .SetUpdate(true)
+      .SetTarget(label);
+}
+
+void StopCount(engine::Text* label) {
+  if (label) engine::Tweener::Main().Kill(label);
+}
 
 }  // namespace result_screen

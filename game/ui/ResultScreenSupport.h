@@ -1,6 +1,7 @@
 #pragma once
 // What the result, lose and reward screens share beyond ScreenKit: the input blocker, null-safe
-// widget lookups, the instrument sprites with their range check and the linear real-time fill.
+// widget lookups, the instrument sprites with their range check, the linear real-time fill and
+// the percent count that keeps step with it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace result_screen {
 
@@ -31,5 +34,19 @@ void AnimateFill(engine::Image* image, float to, float seconds, std::function<vo
 
 // "<n>%".
 std::string PercentText(int percent);
+
+// Shows or hides the instrument display and its percent label together, whether or not the
+// template has the label inside the display; a label hidden is emptied, so no text of an
+// earlier opening can come back with it.
+void ShowProgressDisplay(engine::GameObject* display, engine::Text* percent, bool shown);
+
+// Counts `label` up from base + 1 to base + 20 percent over `seconds` of real time: it reads
+// base + 1 at once, then the whole percent a bar filling linearly from base to base + 20 would
+// show, and base + 20 when that bar is full. The count is a tween of its own, targeted on the
+// label and made beside the bar's fill, so it is stepped in the same frames and ends in the
+// frame the bar fills.
+engine::TweenHandle CountPercent(engine::Text* label, int base, float seconds);
+// Stops a count running on `label`; its text stays as it was.
+void StopCount(engine::Text* label);
 
 }  // namespace result_screen

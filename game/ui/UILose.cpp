@@ -76,18 +76,20 @@ void UILose::EnableUIResult() {
   ScreenKit::SetText(coinText.get(), std::to_string(CurrentMoney()));
   ScreenKit::SetText(rewardText.get(), "+" + std::to_string(CurrentTempMoney()));
 
+  // A count of an earlier opening has no say over this one.
+  StopPercentage();
   const int n = CurrentLevel();
+  engine::GameObject* display = ObjectOf(instrumentImg[0].get());
   if (InstrumentProgress::FloorDiv(n, 5) > LAST_INSTRUMENT) {
-    ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), false);
+    ShowProgressDisplay(display, percent.get(), false);
     return;
   }
-  ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), true);
   StopFill(instrumentImg[1].get());
   // Level 1 has no instrument before it (index -1): the display is hidden, as planned, so
   // without the warning an authored table that is too short gets.
   const int index = InstrumentProgress::OpeningIndex(n);
   if (index < 0) {
-    ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), false);
+    ShowProgressDisplay(display, percent.get(), false);
     return;
   }
   if (!ShowInstrument(index)) return;
@@ -100,7 +102,7 @@ bool UILose::ShowInstrument(int index) {
   std::shared_ptr<engine::Sprite> filled = SpriteAt(instrumentFill, index, "Lose", "instrumentFill");
   // An instrument without its pictures is not shown at all rather than as blank rects.
   const bool shown = background && filled;
-  ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), shown);
+  ShowProgressDisplay(ObjectOf(instrumentImg[0].get()), percent.get(), shown);
   if (!shown) return false;
   if (engine::Image* image = instrumentImg[0].get()) image->sprite = background;
   if (engine::Image* image = instrumentImg[1].get()) image->sprite = filled;
@@ -151,7 +153,7 @@ void UILose::GetNewInstrument() {
   const int n = CurrentLevel();
   if (InstrumentProgress::NextIndex(n) > LAST_INSTRUMENT) return;
   StopFill(instrumentImg[1].get());
-  StopRoutine(percentage_);
+  StopPercentage();
   percentage_ = StartRoutine(Percentage());
   if (InstrumentProgress::Mod(n - 1, 5) != 0) {
     AnimateFill(instrumentImg[1].get(), InstrumentProgress::TargetFill(n), FILL_SECONDS);
@@ -163,22 +165,28 @@ void UILose::GetNewInstrument() {
 }
 
 engine::StagedRoutine UILose::Percentage() {
-  for (int step = 1; step <= 20; ++step) {
-    const int base = InstrumentProgress::OpeningPercent(CurrentLevel());
-    ScreenKit::SetText(percent.get(), PercentText(base + step));
-    co_await engine::WaitForRealSeconds{0.02};
+  // Counted by time beside the fill started with it, so count and bar end together.
+  const engine::TweenHandle count =
+      CountPercent(percent.get(), InstrumentProgress::OpeningPercent(CurrentLevel()), FILL_SECONDS);
+  while (count.isActive()) {
+    co_await engine::WaitForNextFrame{};
   }
+}
+
+void UILose::StopPercentage() {
+  StopRoutine(percentage_);
+  StopCount(percent.get());
 }
 
 void UILose::NextInstrument() {
   const int n = CurrentLevel();
+  // A count still running would write over what is shown next.
+  StopPercentage();
   if (InstrumentProgress::NextIndex(n) > LAST_INSTRUMENT) {
-    ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), false);
+    ShowProgressDisplay(ObjectOf(instrumentImg[0].get()), percent.get(), false);
     return;
   }
   if (!ShowInstrument(InstrumentProgress::NextIndex(n))) return;
-  // A count still running would write over the new "0%".
-  StopRoutine(percentage_);
   StopFill(instrumentImg[1].get());
   if (engine::Image* bar = instrumentImg[1].get()) bar->SetFillAmount(0);
   ScreenKit::SetText(percent.get(), "0%");

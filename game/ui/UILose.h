@@ -52,6 +52,8 @@ class UILose : public engine::Component {
   bool ShowInstrument(int index);
   // The payout of Retry and Home, then after a second the restart or the way home.
   void Collect(std::string buttonName, bool retryLevel);
+  // Ends the percent count, routine and tween alike.
+  void StopPercentage();
 
   bool collecting_ = false;  // a payout has started since the screen was filled
   engine::RoutineHandle percentage_;

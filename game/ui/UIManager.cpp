@@ -7,6 +7,7 @@
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
 #include "game/effects/AudioManager.h"
+#include "game/services/AdsManager.h"
 #include "game/shop/BoardSkin.h"
 #include "game/shop/PatternSkin.h"
 #include "game/shop/UIShop.h"
@@ -36,8 +37,13 @@ constexpr float kMenuAfterLoading = 0.4f;
 void Show(const engine::Ref<engine::GameObject>& screen) { ScreenKit::SetActive(screen.get(), true); }
 void Hide(const engine::Ref<engine::GameObject>& screen) { ScreenKit::SetActive(screen.get(), false); }
 
-// Game time runs at normal speed again (a rewarded video may have paused it).
-void ResetTimeScale() { engine::Clock::Main().SetTimeScale(1); }
+// Game time runs at normal speed again, except under the social platform's screen: the game
+// resumes when that screen goes.
+void ResetTimeScale() {
+  const AdsManager* ads = AdsManager::Instance();
+  if (ads && !ads->IsGameShown()) return;
+  engine::Clock::Main().SetTimeScale(1);
+}
 
 // The component of `screen` into `field`; a screen that did not load leaves the field as it was.
 template <class T>

@@ -71,7 +71,7 @@ void UIMenu::EnableUIMenu() {
   const int latest = game ? game->LatestLevel() : 0;
   const int current = game ? game->Level() : 0;
 
-  ScreenKit::SetText(coin.get(), std::to_string(money));
+  ShowMoney(money);
   ScreenKit::SetActive(shopNotif.get(), ui && ui->canBuy);
   ScreenKit::SetText(level.get(), "Level " + std::to_string(latest));
 
@@ -99,6 +99,16 @@ void UIMenu::EnableUIMenu() {
     return;
   }
   ShowSprite(instrumentImg, instrumentSpr[static_cast<std::size_t>(instrument)]);
+}
+
+void UIMenu::Update() {
+  const GameManager* game = GameManager::Instance();
+  if (game && game->Money() != shownMoney_) ShowMoney(game->Money());
+}
+
+void UIMenu::ShowMoney(int money) {
+  shownMoney_ = money;
+  ScreenKit::SetText(coin.get(), std::to_string(money));
 }
 
 void UIMenu::Play() {

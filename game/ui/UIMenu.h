@@ -1,6 +1,8 @@
 #pragma once
 // The main menu: coins, the next level, the progress of the current group of five levels with
 // the instrument it unlocks, and the buttons to the three modes, the settings and the shop.
+// The coin label follows the balance for as long as the menu is on screen: coins can still
+// arrive after it opened (a shop video that pays once the player is back).
 #include <array>
 #include <memory>
 #include <vector>
@@ -41,4 +43,10 @@ class UIMenu : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
+
+ private:
+  void ShowMoney(int money);
+
+  int shownMoney_ = 0;  // the balance the coin label shows
 };

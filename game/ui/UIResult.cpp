@@ -92,9 +92,11 @@ void UIResult::EnableUIResult() {
   ScreenKit::SetActive(ads2x.get(), !tripleAds);
   ScreenKit::SetActive(ads3x.get(), tripleAds);
 
+  // A count of an earlier opening has no say over this one.
+  StopPercentage();
   const int n = CurrentLevel();
   if (InstrumentProgress::FloorDiv(n, 5) > LAST_INSTRUMENT) {
-    ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), false);
+    ShowProgressDisplay(ObjectOf(instrumentImg[0].get()), percent.get(), false);
     ScreenKit::SetActive(ParentObjectOf(fill.get()), false);
     return;
   }
@@ -114,7 +116,7 @@ bool UIResult::ShowInstrument(int index) {
   std::shared_ptr<engine::Sprite> filled = SpriteAt(instrumentFill, index, "Result", "instrumentFill");
   // An instrument without its pictures is not shown at all rather than as blank rects.
   const bool shown = background && filled;
-  ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), shown);
+  ShowProgressDisplay(ObjectOf(instrumentImg[0].get()), percent.get(), shown);
   if (!shown) return false;
   if (engine::Image* image = instrumentImg[0].get()) image->sprite = background;
   if (engine::Image* image = instrumentImg[1].get()) image->sprite = filled;
@@ -186,7 +188,7 @@ void UIResult::GetNewInstrument() {
   const int n = CurrentLevel();
   if (InstrumentProgress::NextIndex(n) > LAST_INSTRUMENT) return;
   StopFill(instrumentImg[1].get());
-  StopRoutine(percentage_);
+  StopPercentage();
   percentage_ = StartRoutine(Percentage());
 
   const float target = InstrumentProgress::TargetFill(n);
@@ -201,22 +203,28 @@ void UIResult::GetNewInstrument() {
 }
 
 engine::StagedRoutine UIResult::Percentage() {
-  for (int step = 1; step <= 20; ++step) {
-    const int base = InstrumentProgress::OpeningPercent(CurrentLevel());
-    ScreenKit::SetText(percent.get(), PercentText(base + step));
-    co_await engine::WaitForRealSeconds{0.02};
+  // Counted by time beside the fill started with it, so count and bar end together.
+  const engine::TweenHandle count =
+      CountPercent(percent.get(), InstrumentProgress::OpeningPercent(CurrentLevel()), FILL_SECONDS);
+  while (count.isActive()) {
+    co_await engine::WaitForNextFrame{};
   }
+}
+
+void UIResult::StopPercentage() {
+  StopRoutine(percentage_);
+  StopCount(percent.get());
 }
 
 void UIResult::NextInstrument() {
   const int n = CurrentLevel();
+  // A count still running would write over what is shown next.
+  StopPercentage();
   if (InstrumentProgress::NextIndex(n) > LAST_INSTRUMENT) {
-    ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), false);
+    ShowProgressDisplay(ObjectOf(instrumentImg[0].get()), percent.get(), false);
     return;
   }
   ShowInstrument(InstrumentProgress::NextIndex(n));
-  // A count still running would write over the new "0%".
-  StopRoutine(percentage_);
   StopFill(instrumentImg[1].get());
   if (engine::Image* bar = instrumentImg[1].get()) bar->SetFillAmount(0);
   StopFill(fill.get());

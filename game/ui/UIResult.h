@@ -56,6 +56,8 @@ class UIResult : public engine::Component {
   bool ShowInstrument(int index);
   // One second after a collect: "Close" and the level transition.
   void CloseAfterPayout();
+  // Ends the percent count, routine and tween alike.
+  void StopPercentage();
 
   bool collecting_ = false;  // a payout has started since the screen was filled
   engine::RoutineHandle percentage_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,7 +28,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/board/LightBulb.h"
@@ -277,6 +280,42 @@ TEST_P(ScreenTemplates, HandTheirComponentEveryWidgetItNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(AllSixteen, ScreenTemplates, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<ScreenCase>& each) { return each.param.name; });
+
+// The progress label tells of the instrument display: it lies inside it, so whatever hides the
+// display (past the last instrument, a loss at the first level) hides the label too, and it
+// sits just under the picture, clear of it.
+TEST_F(ContentTemplates, TheProgressLabelLiesInsideTheInstrumentDisplayUnderThePicture) {
+  struct Case {
+    std::string screen;
+    std::function<std::pair<engine::Text*, engine::Image*>(engine::GameObject&)> parts;
+  };
+  const std::vector<Case> cases = {
+      {"Result",
+       [](engine::GameObject& copy) {
+         auto* screen = copy.GetComponent<UIResult>();
+         return std::pair{screen->percent.get(), screen->instrumentImg[0].get()};
+       }},
+      {"Lose",
+       [](engine::GameObject& copy) {
+         auto* screen = copy.GetComponent<UILose>();
+         return std::pair{screen->percent.get(), screen->instrumentImg[0].get()};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    engine::GameObject* copy = Copy("Prefabs/UI/" + c.screen);
+    ASSERT_NE(copy, nullptr);
+    const auto [label, picture] = c.parts(*copy);
+    ASSERT_TRUE(label && picture);
+    EXPECT_TRUE(label->transform().IsChildOf(picture->transform()))
+        << label->gameObject().path() << " is not inside " << picture->gameObject().path();
+    const engine::Rect labelRect = engine::RectTransform::ScreenRectOf(label->gameObject());
+    const engine::Rect pictureRect = engine::RectTransform::ScreenRectOf(picture->gameObject());
+    EXPECT_GE(labelRect.y, pictureRect.y + pictureRect.height) << "the label is under the picture";
+    EXPECT_LT(labelRect.y, pictureRect.y + pictureRect.height + labelRect.height) << "and close to it";
+    EXPECT_NEAR(labelRect.x + labelRect.width / 2, pictureRect.x + pictureRect.width / 2, 1.0f) << "and centred on it";
+  }
+}
 
 // ---- instruments, effects and tables ----
 

@@ -22,6 +22,10 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(line->ads, "fail");
   EXPECT_EQ(line->recordAudio, "/tmp/out.wav");
   EXPECT_FALSE(line->help);
+
+  line = CommandLine::Parse({"--headless", "--ads", "ready-close-first"}, &error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->ads, "ready-close-first");
 }
 
 TEST(CommandLine, BadFlagsNameTheFlagAndTheProblem) {
@@ -37,7 +41,7 @@ TEST(CommandLine, BadFlagsNameTheFlagAndTheProblem) {
       {{"--seed", "--headless"}, "--seed needs a number"},
       {{"--data-dir"}, "--data-dir needs a folder"},
       {{"--volume", "3"}, "unknown flag '--volume'"},
-      {{"--ads", "maybe"}, "--ads: 'maybe' is not one of ready, none, fail"},
+      {{"--ads", "maybe"}, "--ads: 'maybe' is not one of ready, ready-close-first, none, fail"},
       {{"--record-audio"}, "--record-audio needs a WAV file name"},
       {{"--autoplay"}, "--autoplay needs a number of boards"},
       {{"--autoplay", "0"}, "--autoplay: '0' is not a whole number of boards (1 or more)"},

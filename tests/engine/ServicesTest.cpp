@@ -89,6 +89,7 @@ class AdServiceTest : public QuietLog {
   void Listen(AdService& ads) {
     ads.onAvailabilityChanged.Add([this](bool available) { heard.push_back(available ? "available" : "unavailable"); });
     ads.onOpened.Add([this] { heard.push_back("opened"); });
+    ads.onClicked.Add([this](const std::string& placement) { heard.push_back("clicked:" + placement); });
     ads.onStarted.Add([this] { heard.push_back("started"); });
     ads.onEnded.Add([this] { heard.push_back("ended"); });
     ads.onRewarded.Add([this](const std::string& placement) { heard.push_back("rewarded:" + placement); });
@@ -138,6 +139,44 @@ TEST_F(AdServiceTest, ReadyVideoPlaysForThreeRealSecondsThenRewardsAndCloses) {
   EXPECT_GE(closedAt - shownAt, 3.0 - 1e-9);
   EXPECT_LT(closedAt - shownAt, 3.0 + app->frameStep() + 1e-9);
   EXPECT_FALSE(ads.isShowing());
+}
+
+TEST_F(AdServiceTest, CloseFirstModeReportsTheCloseBeforeTheReward) {
+  AdService ads(AdMode::ReadyCloseFirst);
+  Listen(ads);
+  ads.SetVideoSeconds(1);
+  ASSERT_TRUE(ads.Initialize("placeholder-key"));
+  ads.Update();
+  EXPECT_EQ(heard, std::vector<std::string>{"available"});
+  heard.clear();
+  ads.ShowRewardedVideo("continue");
+  // The order belongs to the video: a mode changed while it plays does not reorder it.
+  ads.SetMode(AdMode::Ready);
+  FramesUntil(ads, app->clock().realTime(), 1.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"opened", "started", "ended", "closed", "rewarded:continue"}));
+  heard.clear();
+  ads.ShowRewardedVideo("again");
+  FramesUntil(ads, app->clock().realTime(), 1.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"opened", "started", "ended", "rewarded:again", "closed"}));
+}
+
+TEST_F(AdServiceTest, TheViewerCanClickAVideoAndCloseItBeforeItsReward) {
+  AdService ads(AdMode::Ready);
+  Listen(ads);
+  ads.SetVideoSeconds(1);
+  ads.Initialize("placeholder-key");
+  ads.Update();
+  heard.clear();
+  EXPECT_FALSE(ads.ClickRewardedVideo()) << "no video on screen";
+  EXPECT_FALSE(ads.CloseRewardedVideo()) << "no video on screen";
+  ads.ShowRewardedVideo("continue");
+  ads.Update();
+  EXPECT_TRUE(ads.ClickRewardedVideo());
+  EXPECT_TRUE(ads.CloseRewardedVideo());
+  EXPECT_FALSE(ads.isShowing());
+  EXPECT_FALSE(ads.CloseRewardedVideo()) << "closed once";
+  FramesUntil(ads, app->clock().realTime(), 2.0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"opened", "started", "clicked:continue", "closed"}));
 }
 
 TEST_F(AdServiceTest, NoneModeHasNoVideoAndAShowFailsThenCloses) {
@@ -195,7 +234,10 @@ TEST_F(AdServiceTest, ChangingTheModeReportsTheChangeOfAvailability) {
   ads.SetMode(AdMode::None);
   ads.Update();
   EXPECT_EQ(heard, (std::vector<std::string>{"available", "unavailable"}));
-  EXPECT_EQ(AdModeFromName("fail"), AdMode::Fail);
+  for (const AdMode mode : {AdMode::Ready, AdMode::ReadyCloseFirst, AdMode::None, AdMode::Fail}) {
+    EXPECT_EQ(AdModeFromName(AdModeName(mode)), mode) << AdModeName(mode);
+  }
+  EXPECT_EQ(AdModeName(AdMode::ReadyCloseFirst), "ready-close-first");
   EXPECT_EQ(AdModeFromName("Ready"), std::nullopt);
   EXPECT_EQ(AdModeName(AdMode::None), "none");
 }
@@ -389,6 +431,30 @@ TEST_F(SocialSdkTest, ActivationIsReportedOnTheNextFrameNotTheSameOne) {
   app->AdvanceFrame();
   social.Update();
   EXPECT_EQ(activations, 1);
+}
+
+TEST_F(SocialSdkTest, ThePlatformsScreenCoveringTheGameIsToldAtTheNextUpdate) {
+  const auto app = testing_support::MakeApp("social-cover");
+  SocialSdk social;
+  std::vector<bool> told;
+  social.onHideGame.Add([&](bool isGameShown) { told.push_back(isGameShown); });
+  social.CoverGame(true);
+  EXPECT_TRUE(social.isGameCovered());
+  EXPECT_TRUE(told.empty()) << "nothing inside the call";
+  social.Update();
+  EXPECT_EQ(told, std::vector<bool>{false});
+  social.CoverGame(true);  // covered already
+  social.Update();
+  EXPECT_EQ(told, std::vector<bool>{false});
+  // Gone and back within one frame: both changes are told, in order.
+  social.CoverGame(false);
+  social.CoverGame(true);
+  social.CoverGame(false);
+  EXPECT_FALSE(social.isGameCovered());
+  social.Update();
+  EXPECT_EQ(told, (std::vector<bool>{false, true, false, true}));
+  social.Update();
+  EXPECT_EQ(told.size(), 4u);
 }
 
 TEST_F(SocialSdkTest, HideAndShowReportsAreRecordedInOrder) {

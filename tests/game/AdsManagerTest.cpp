@@ -12,6 +12,8 @@
 #include "engine/services/Services.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ServicesComponents.h"
+#include "game/util/Chronos.h"
+#include "game/util/UtilComponents.h"
 #include "tests/game/AppFixture.h"
 
 using engine::AdMode;
@@ -25,6 +27,7 @@ class AdsManagerTest : public testing_support::AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     RegisterServicesComponents();
+    RegisterUtilComponents();
   }
 
   engine::Services& services() { return app->services(); }
@@ -85,8 +88,9 @@ TEST_F(AdsManagerTest, FailurePathsByMode) {
     AdMode mode;
     bool ready;
     int failed;
+    bool pending;  // the pair still waits for an answer
   };
-  for (const Case& c : {Case{AdMode::None, false, 0}, Case{AdMode::Fail, true, 1}}) {
+  for (const Case& c : {Case{AdMode::None, false, 0, true}, Case{AdMode::Fail, true, 1, false}}) {
     SCOPED_TRACE(std::string(engine::AdModeName(c.mode)));
     AdsManager* manager = MakeManager();
     ads().SetMode(c.mode);
@@ -96,7 +100,7 @@ TEST_F(AdsManagerTest, FailurePathsByMode) {
     app->AdvanceSeconds(10.0);
     EXPECT_EQ(calls.success, 0);
     EXPECT_EQ(calls.failed, c.failed);
-    EXPECT_FALSE(manager->HasPendingRewarded());
+    EXPECT_EQ(manager->HasPendingRewarded(), c.pending);
     EXPECT_FALSE(ads().isShowing());
     app->scene().Destroy(&manager->gameObject());
     app->AdvanceFrame();
@@ -115,18 +119,99 @@ TEST_F(AdsManagerTest, SecondRequestReplacesThePendingPair) {
   EXPECT_EQ(second.failed, 0);
 }
 
-TEST_F(AdsManagerTest, RequestWithoutVideoKeepsNothingForALaterVideo) {
+TEST_F(AdsManagerTest, RequestWithoutVideoKeepsItsPairForALaterReward) {
   AdsManager* manager = MakeManager();
   ads().SetMode(AdMode::None);
-  Calls stale, fresh;
-  manager->ShowRewardedVideo(stale.onSuccess(), stale.onFailed());
+  Calls calls;
+  manager->ShowRewardedVideo(calls.onSuccess(), calls.onFailed());
+  app->AdvanceSeconds(1.0);
+  EXPECT_FALSE(ads().isShowing()) << "nothing to show";
+  EXPECT_EQ(calls.success + calls.failed, 0);
+  EXPECT_TRUE(manager->HasPendingRewarded());
+  // A reward that comes later is paid to the pair stored.
+  manager->RewardedVideoAdRewardedEvent(std::string(AdsManager::RewardedPlacement));
+  EXPECT_EQ(calls.success, 1);
+  EXPECT_EQ(calls.failed, 0);
   EXPECT_FALSE(manager->HasPendingRewarded());
-  ads().SetMode(AdMode::Ready);
-  app->AdvanceFrame();
-  manager->ShowRewardedVideo(fresh.onSuccess(), fresh.onFailed());
+}
+
+TEST_F(AdsManagerTest, TheCloseLeavesThePairForTheRewardOrFailureThatFollows) {
+  struct Case {
+    const char* name;
+    AdMode mode;       // how the local service answers
+    bool viewerCloses;  // the viewer shuts the video before its end
+    int success;
+    int failed;
+    bool stillPending;
+  };
+  const std::vector<Case> cases = {
+      {"reward, then close", AdMode::Ready, false, 1, 0, false},
+      {"close, then reward", AdMode::ReadyCloseFirst, false, 1, 0, false},
+      {"failure, then close", AdMode::Fail, false, 0, 1, false},
+      {"closed before its end", AdMode::Ready, true, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsManager* manager = MakeManager();
+    ads().SetMode(c.mode);
+    app->AdvanceFrame();
+    Calls calls;
+    manager->ShowRewardedVideo(calls.onSuccess(), calls.onFailed());
+    app->AdvanceFrame();
+    if (c.viewerCloses) {
+      ASSERT_TRUE(ads().CloseRewardedVideo());
+    }
+    app->AdvanceSeconds(ads().videoSeconds() + 1.0);
+    EXPECT_EQ(calls.success, c.success);
+    EXPECT_EQ(calls.failed, c.failed);
+    EXPECT_EQ(manager->HasPendingRewarded(), c.stillPending);
+    app->scene().Destroy(&manager->gameObject());
+    app->AdvanceFrame();
+    AdsManager::applicationIsQuitting = false;
+  }
+}
+
+TEST_F(AdsManagerTest, ClosingCallsNeitherCallbackAndALateRewardStillPays) {
+  AdsManager* manager = MakeManager();
+  Calls calls;
+  manager->ShowRewardedVideo(calls.onSuccess(), calls.onFailed());
+  manager->RewardedVideoAdClosedEvent();
+  manager->RewardedVideoAdClosedEvent();
+  EXPECT_EQ(calls.success + calls.failed, 0);
+  EXPECT_TRUE(manager->HasPendingRewarded());
+  manager->RewardedVideoAdRewardedEvent(std::string(AdsManager::RewardedPlacement));
+  EXPECT_EQ(calls.success, 1);
+  // The local video then plays out and rewards again: nothing is left to pay.
   app->AdvanceSeconds(ads().videoSeconds() + 1.0);
-  EXPECT_EQ(stale.success + stale.failed, 0);
-  EXPECT_EQ(fresh.success, 1);
+  EXPECT_EQ(calls.success, 1);
+  EXPECT_EQ(calls.failed, 0);
+}
+
+TEST_F(AdsManagerTest, EveryRewardedVideoNotificationIsListenedTo) {
+  MakeManager();
+  engine::AdService& service = ads();
+  EXPECT_EQ(service.onOpened.size(), 1u);
+  EXPECT_EQ(service.onClicked.size(), 1u);
+  EXPECT_EQ(service.onClosed.size(), 1u);
+  EXPECT_EQ(service.onAvailabilityChanged.size(), 1u);
+  EXPECT_EQ(service.onStarted.size(), 1u);
+  EXPECT_EQ(service.onEnded.size(), 1u);
+  EXPECT_EQ(service.onRewarded.size(), 1u);
+  EXPECT_EQ(service.onShowFailed.size(), 1u);
+  engine::Log::ClearHistory();
+  AdsManager* manager = AdsManager::Instance();
+  Calls calls;
+  manager->ShowRewardedVideo(calls.onSuccess(), calls.onFailed());
+  app->AdvanceFrame();
+  ASSERT_TRUE(service.ClickRewardedVideo());
+  app->AdvanceFrame();
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "rewarded video clicked (rewarded_video)"));
+  EXPECT_EQ(calls.success + calls.failed, 0) << "a click answers nothing";
+
+  app->scene().Destroy(&manager->gameObject());
+  app->AdvanceFrame();
+  EXPECT_EQ(service.onClicked.size(), 0u);
+  EXPECT_EQ(service.onRewarded.size(), 0u);
 }
 
 TEST_F(AdsManagerTest, NotificationsWithNothingPendingDoNothing) {
@@ -263,7 +348,7 @@ TEST_F(AdsManagerTest, MissingServicesAnswerNotAvailable) {
   Calls calls;
   EXPECT_FALSE(manager->IsRewardedVideoReady());
   manager->ShowRewardedVideo(calls.onSuccess(), calls.onFailed());
-  EXPECT_FALSE(manager->HasPendingRewarded());
+  EXPECT_TRUE(manager->HasPendingRewarded()) << "kept, as when no video is ready";
   for (int i = 0; i < 3; ++i) manager->ShowInterstitial();
   EXPECT_EQ(manager->CountInterstitial(), 3);
   manager->SendAnalytics("tt_start");
@@ -274,10 +359,46 @@ TEST_F(AdsManagerTest, MissingServicesAnswerNotAvailable) {
   engine::AnalyticsService::SetMain(&services().analytics());
 }
 
-TEST_F(AdsManagerTest, HidingTheGamePausesGameTime) {
-  AdsManager* manager = MakeManager();
-  manager->OnHideGame(false);
-  EXPECT_EQ(app->clock().timeScale(), 0.0f);
-  manager->OnHideGame(true);
-  EXPECT_EQ(app->clock().timeScale(), 1.0f);
+TEST_F(AdsManagerTest, GameTimeStandsStillWhileTheSocialScreenHidesTheGame) {
+  struct Case {
+    const char* name;
+    bool activeBeforehand;  // someone else initialised the social SDK first
+  };
+  for (const Case& c : {Case{"initialised here", false}, Case{"initialised before", true}}) {
+    SCOPED_TRACE(c.name);
+    app.reset();
+    SetUp();
+    engine::SocialSdk& social = services().social();
+    if (c.activeBeforehand) {
+      social.Initialize();
+      app->AdvanceFrames(2);
+    }
+    AdsManager* manager = MakeManager();
+    bool due = false;
+    Chronos::WaitOnSecond([&] { due = true; }, 1.0f);
+    app->AdvanceSeconds(0.5);
+
+    social.CoverGame(true);
+    app->AdvanceFrame();
+    EXPECT_FALSE(manager->IsGameShown());
+    EXPECT_EQ(app->clock().timeScale(), 0.0f);
+    const double hiddenAt = app->clock().time();
+    app->AdvanceSeconds(5.0);
+    EXPECT_EQ(app->clock().time(), hiddenAt);
+    EXPECT_FALSE(due) << "a wait in game time stands still while the game is hidden";
+
+    social.CoverGame(false);
+    app->AdvanceFrame();
+    EXPECT_TRUE(manager->IsGameShown());
+    EXPECT_EQ(app->clock().timeScale(), 1.0f);
+    app->AdvanceSeconds(0.4);
+    EXPECT_FALSE(due);
+    app->AdvanceSeconds(0.2);
+    EXPECT_TRUE(due) << "and runs on once it shows";
+
+    app->scene().Destroy(&manager->gameObject());
+    app->AdvanceFrame();
+    EXPECT_EQ(social.onHideGame.size(), 0u) << "a manager gone listens no more";
+    AdsManager::applicationIsQuitting = false;
+  }
 }

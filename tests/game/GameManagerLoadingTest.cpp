@@ -306,6 +306,49 @@ TEST_F(GameManagerLoading, AMapThatIsNotJsonIsReportedWithTheReasonAndReplacedBy
   EXPECT_FALSE(gm->onLoad);
 }
 
+// A map that reads but builds no board is no more playable than one that cannot be read: its
+// error names the map and what is missing, nothing it placed stays, and map 1 takes its place.
+TEST_F(GameManagerLoading, AMapThatPlacesNoBoardIsReportedAndReplacedByMapOne) {
+  const std::string at = R"("p":{"x":0,"y":0,"z":0},"s":{"x":1000,"y":1000,"z":1000},"r":{"x":0,"y":0,"z":0})";
+  struct Case {
+    const char* name;
+    std::string map;
+    std::string error;  // after "Map 3 places no board: "
+  };
+  const std::vector<Case> cases = {
+      {"a key missing from its table",
+       R"({"l":"3","ds":"1;Prefabs/Boards/Board1","objs":[{"k":4,)" + at + "}]}",
+       "objs[0] has key 4, which its template table does not hold"},
+      {"a path that names no template",
+       R"({"l":"3","ds":"1;Prefabs/Boards/NoSuchBoard|3;Prefabs/VFX/Plug","objs":[{"k":3,)" + at + R"(},{"k":1,)" + at +
+           "}]}",
+       "objs[1] (key 1) names 'Prefabs/Boards/NoSuchBoard', which is no template"},
+      {"scenery only", R"({"l":"3","ds":"3;Prefabs/VFX/Plug","objs":[{"k":3,)" + at + "}]}",
+       "the 1 object it placed carries no LevelController"},
+      {"no objects", R"({"l":"3","ds":"1;Prefabs/Boards/Board1","objs":[]})", "it lists no objects"},
+  };
+  for (const Case& c : cases) {
+    for (const bool nextLevel : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (nextLevel ? ", off-screen" : ", direct"));
+      if (app) app->Quit();
+      app.reset();
+      engine::Log::ClearHistory();
+      assetRoot = gm_test::RootWithMaps(dataDir, {{1, gm_test::PlayMap(1)}, {3, c.map}});
+      Open();
+      if (nextLevel) gm->Level(3);
+      ASSERT_TRUE(Load(false, nextLevel, false, 3));
+      EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Map 3 places no board: " + c.error))
+          << gm_test::LogText();
+      EXPECT_EQ(MapOnScreen(), "1");
+      ExpectBoardAtRest();
+      EXPECT_EQ(ObjectsNamed("Plug(Clone)"), 0) << "what the failed map placed is gone";
+      EXPECT_EQ(scene().Find("goTemp"), nullptr);
+      EXPECT_FALSE(gm->onLoad);
+      EXPECT_EQ(gm->IsGameplay(), nextLevel);
+    }
+  }
+}
+
 TEST_F(GameManagerLoading, WithNoMapAtAllEveryLoadEndsWithoutABoardAndTheGameGoesOn) {
   assetRoot = gm_test::RootWithMaps(dataDir, {}, /*withContent=*/false);
   Open();

@@ -42,6 +42,11 @@ class ResultLevel : public result_test::ResultFixture {
     return texts;
   }
 
+  // The percentage the screen opens at after completing level `completed`.
+  static std::string InstrumentOpening(int completed) {
+    return completed % 5 == 0 ? "80%" : std::to_string((completed % 5 - 1) * 20) + "%";
+  }
+
   void Close() {
     result->gameObject().SetActive(false);
     popUp->gameObject().SetActive(false);
@@ -82,6 +87,8 @@ TEST_F(ResultLevel, VideoPathsPayOrLeaveTheScreenAsItWas) {
        {Click("multiply"), Video("rv_attempt"), Video("rv_rewarded"), Click("next_stage")}, 100},
       {"closed without reward", engine::AdMode::Ready, true, true,
        {Click("multiply"), Video("rv_attempt"), Video("rv_rewarded")}, 0},
+      {"closed before its reward is told", engine::AdMode::ReadyCloseFirst, false, true,
+       {Click("multiply"), Video("rv_attempt"), Video("rv_rewarded")}, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +104,10 @@ TEST_F(ResultLevel, VideoPathsPayOrLeaveTheScreenAsItWas) {
 
     const std::size_t mark = Events().size();
     result->WatchAds();
-    if (c.closedEarly) ads->RewardedVideoAdClosedEvent();
+    app->AdvanceFrame();
+    if (c.closedEarly) {
+      ASSERT_TRUE(app->services().ads().CloseRewardedVideo());
+    }
     app->AdvanceSeconds(5);
     EXPECT_EQ(EventsSince(mark), c.events);
     EXPECT_EQ(game->Money(), 1000 + c.paid);
@@ -171,6 +181,63 @@ TEST_F(ResultLevel, ProgressOpensBeforeTheCompletedLevelAndCountsUpToIt) {
       EXPECT_TRUE(counted.empty());
     }
     EXPECT_EQ(popUp->gameObject().activeSelf(), c.popUp);
+    Close();
+  }
+}
+
+// The fixture's label lies beside the display, not inside it: the screen itself keeps them
+// together, and no text from an earlier opening is left to show.
+TEST_F(ResultLevel, PercentLabelShowsAndHidesWithItsDisplay) {
+  struct Case {
+    int completed;
+    bool shown;
+  };
+  for (const Case& c : {Case{4, true}, Case{18, true}, Case{19, false}, Case{20, false}, Case{33, false}}) {
+    SCOPED_TRACE("completed level " + std::to_string(c.completed));
+    game->Level(6);  // an earlier opening left "80%" on the label
+    Open(result);
+    ASSERT_EQ(percent(), "80%");
+    Close();
+
+    game->Level(c.completed + 1);
+    Open(result);
+    EXPECT_EQ(result->percent->gameObject().activeInHierarchy(), c.shown);
+    EXPECT_EQ(display()->activeInHierarchy(), c.shown);
+    if (!c.shown) {
+      EXPECT_EQ(percent(), "") << "nothing stale is kept for a later showing";
+    }
+    app->AdvanceSeconds(1.5);  // the opening animation's progress step
+    EXPECT_EQ(result->percent->gameObject().activeInHierarchy(), c.shown) << "the count does not bring it back";
+    Close();
+  }
+  // Turned past the last instrument, the label goes with the picture.
+  game->Level(16);
+  Open(result);
+  app->AdvanceSeconds(1.5);
+  game->Level(21);
+  result->NextInstrument();
+  EXPECT_FALSE(result->percent->gameObject().activeInHierarchy());
+}
+
+TEST_F(ResultLevel, CountAndBarEndInTheSameFrame) {
+  for (const int completed : {4, 5}) {
+    SCOPED_TRACE("completed level " + std::to_string(completed));
+    game->Level(completed + 1);
+    Open(result);
+    const std::string last = completed == 5 ? "100%" : "80%";
+    const float full = completed == 5 ? 1.0f : 0.8f;
+    std::uint64_t countEnd = 0, barEnd = 0;
+    double countStart = -1;
+    for (int frame = 0; frame < 120 && (countEnd == 0 || barEnd == 0); ++frame) {
+      app->AdvanceFrame();
+      if (countStart < 0 && percent() != InstrumentOpening(completed)) countStart = app->clock().realTime();
+      if (countEnd == 0 && percent() == last) countEnd = app->clock().frameCount();
+      if (barEnd == 0 && result->fill->fillAmount() >= full - 1e-6f) barEnd = app->clock().frameCount();
+    }
+    ASSERT_GT(countEnd, 0u);
+    ASSERT_GT(barEnd, 0u);
+    EXPECT_EQ(countEnd, barEnd) << "the count ends " << (static_cast<double>(countEnd) - static_cast<double>(barEnd))
+                                << " frames after the bar";
     Close();
   }
 }

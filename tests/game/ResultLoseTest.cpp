@@ -90,8 +90,13 @@ TEST_F(ResultLose, DisplayShowsTheProgressBeforeTheLostLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE("lost level " + std::to_string(c.lost));
     game->Level(c.lost);
+    lose->percent->SetText("stale");
     Open(lose);
     EXPECT_EQ(display()->activeSelf(), c.shown);
+    EXPECT_EQ(lose->percent->gameObject().activeInHierarchy(), c.shown);
+    if (!c.shown) {
+      EXPECT_EQ(lose->percent->text(), "");
+    }
     if (c.shown) {
       EXPECT_EQ(lose->instrumentImg[0]->sprite, lose->instrumentBG[c.index]);
       EXPECT_EQ(lose->instrumentImg[1]->sprite, lose->instrumentFill[c.index]);
@@ -104,10 +109,12 @@ TEST_F(ResultLose, DisplayShowsTheProgressBeforeTheLostLevel) {
 
 TEST_F(ResultLose, LossAtTheFirstLevelHidesTheDisplayInsteadOfReadingBeforeTheTables) {
   game->Level(1);
-  lose->percent->SetText("untouched");
+  lose->percent->SetText("0%");
   Open(lose);
   EXPECT_FALSE(display()->activeSelf());
-  EXPECT_EQ(lose->percent->text(), "untouched");
+  // The fixture's label lies beside the display: the screen hides it with the display, empty.
+  EXPECT_FALSE(lose->percent->gameObject().activeInHierarchy());
+  EXPECT_EQ(lose->percent->text(), "");
   // A planned case, not a content fault: nothing is read and nothing is warned about.
   EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "index -1"));
   // The rest of the screen is filled as usual.
@@ -119,6 +126,8 @@ TEST_F(ResultLose, LossAtTheFirstLevelHidesTheDisplayInsteadOfReadingBeforeTheTa
   game->Level(7);
   Open(lose);
   EXPECT_TRUE(display()->activeSelf());
+  EXPECT_TRUE(lose->percent->gameObject().activeInHierarchy());
+  EXPECT_EQ(lose->percent->text(), "0%");
 }
 
 TEST_F(ResultLose, ProgressStepsAnimateAndTurnToTheNextInstrument) {

@@ -70,6 +70,10 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
   EXPECT_EQ(One("key F").key, engine::Key::F);
   EXPECT_EQ(One("ads none").ads, engine::AdMode::None);
   EXPECT_EQ(One("ads fail").ads, engine::AdMode::Fail);
+  EXPECT_EQ(One("ads ready-close-first").ads, engine::AdMode::ReadyCloseFirst);
+  EXPECT_EQ(One("social hide").op, ScriptOp::Social);
+  EXPECT_FALSE(One("social hide").gameShown);
+  EXPECT_TRUE(One("social show").gameShown);
 
   const ScriptCommand expect = One("expect GameManager GameManager.Money 150");
   EXPECT_EQ(expect.op, ScriptOp::Expect);
@@ -144,7 +148,9 @@ TEST(ScriptParser, RefusesABadLineNamingFileLineAndReason) {
       {"key", "key takes 1 argument (key NAME), got 0"},
       {"key Esc", "key: 'Esc' is not a key"},
       {"key Unknown", "key: 'Unknown' is not a key"},
-      {"ads maybe", "ads: 'maybe' is not one of ready, none, fail"},
+      {"ads maybe", "ads: 'maybe' is not one of ready, ready-close-first, none, fail"},
+      {"social", "social takes 1 argument (social hide|show), got 0"},
+      {"social hidden", "social: 'hidden' is not hide or show"},
       {"expect Play", "expect takes a path, a property and a value"},
       {"expect Play active", "expect needs a value after the property"},
       {"expect Play active yes", "expect: active is true or false, not 'yes'"},

@@ -248,6 +248,13 @@ TEST_F(ScriptRun, KeysAndAdAnswersReachTheGame) {
     ASSERT_TRUE(Play("ads " + name + "\nframes 2\n")) << failure;
     EXPECT_EQ(app->services().ads().mode(), mode);
   }
+  // The social platform's screen: game time stands still from the line on, until it goes.
+  ASSERT_TRUE(Play("social hide\n")) << failure;
+  EXPECT_EQ(app->clock().timeScale(), 0.0f);
+  const double hiddenAt = app->clock().time();
+  ASSERT_TRUE(Play("wait 1\nsocial show\n")) << failure;
+  EXPECT_EQ(app->clock().time(), hiddenAt);
+  EXPECT_EQ(app->clock().timeScale(), 1.0f);
 }
 
 TEST_F(ScriptRun, WaitsAndFramesRunTheClock) {

@@ -68,6 +68,20 @@ TEST_F(UiMenu, ShowsTheProgressOfTheCurrentGroupOfFiveLevels) {
   }
 }
 
+TEST_F(UiMenu, TheCoinLabelFollowsTheBalanceWhileTheMenuIsShown) {
+  Boot();
+  ASSERT_TRUE(ui()->mainMenu->activeInHierarchy());
+  gm()->Money(100);
+  menu()->EnableUIMenu();
+  ASSERT_EQ(menu()->coin->text(), "100");
+  // Coins paid with the menu already up (a shop video that pays after the player went back).
+  for (const int balance : {516, 2600, 0}) {
+    gm()->Money(balance);
+    app->AdvanceFrame();
+    EXPECT_EQ(menu()->coin->text(), std::to_string(balance));
+  }
+}
+
 TEST_F(UiMenu, TheInstrumentPictureFollowsTheLatestLevelAndTheBarTheLevelPlayed) {
   Boot();
   gm()->Level(3);
