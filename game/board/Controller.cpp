@@ -157,6 +157,8 @@ engine::Vec3 Controller::ChooseNearest() {
 void Controller::OnPointerDown(const engine::PointerEvent& event) {
   const GameManager& game = BoardSettings::Game();
   if (!game.IsGameplay()) return;
+  // The last move is spent: the board waits for its verdict and no plug comes out again.
+  if (available && available->LoseChecker()) return;
   if (game.Tutorial()) {
     if (UIManager* ui = UIManager::Instance()) ui->SetActiveTutorial(false);
   }
@@ -175,6 +177,8 @@ void Controller::OnPointerDown(const engine::PointerEvent& event) {
   // The set is judged again only after the drop.
   plug = gameObject().GetComponent<Plug>();
   if (plug) plug->IsMatch(false);
+  // A press mid-glide stopped the glide: the plug is in the hand again.
+  gliding = false;
   canDrag = true;
 }
 
@@ -201,6 +205,7 @@ void Controller::OnPointerUp(const engine::PointerEvent&) {
   // the plug lands on its socket and not where the socket was at the release.
   const engine::Transform* set = transform().parent();
   const engine::Vec3 local = set ? set->InverseTransformPoint(destination) : destination;
+  gliding = true;
   tweener.LocalMove(transform(), local, GLIDE_TIME).SetEase(engine::Ease::Linear).OnComplete([this] { Arrive(); });
   if (GameManager* live = BoardSettings::Live()) {
     live->TotalMoves(live->TotalMoves() + 1);
@@ -211,6 +216,7 @@ void Controller::OnPointerUp(const engine::PointerEvent&) {
 }
 
 void Controller::Arrive() {
+  gliding = false;
   Holder* socket = SocketOf(placementID);
   if (socket) socket->isAvailable = false;
   plug = gameObject().GetComponent<Plug>();

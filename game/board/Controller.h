@@ -3,6 +3,7 @@
 // follow the finger and on release glides it into the nearest free socket, counting a move.
 // The destination socket is taken at release, so a second plug released during the glide
 // cannot land in it too; arrival marks it occupied as before, and a press mid-glide frees it.
+// Once the move limit is spent no plug can be picked up.
 #include "engine/base/Math.h"
 #include "engine/input/PointerReceiver.h"
 #include "engine/physics/RigidBody.h"
@@ -42,6 +43,9 @@ class Controller : public engine::Component, public engine::PointerReceiver {
   void OnDrag(const engine::PointerEvent& event) override;
   void OnPointerUp(const engine::PointerEvent& event) override;
 
+  // Released and not yet arrived in its socket.
+  bool IsGliding() const { return gliding; }
+
  private:
   int BoardDifficulty() const;
   // Socket `number` of this plug's board; none (with the board's warning) when out of range.
@@ -50,4 +54,6 @@ class Controller : public engine::Component, public engine::PointerReceiver {
   void Arrive();
   // The lowering has ended: the plug sits in its socket.
   void Seat();
+
+  bool gliding = false;
 };

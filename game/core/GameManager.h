@@ -151,7 +151,8 @@ class GameManager : public SingletonComponent<GameManager> {
   void StartGame(bool isTimeTrial);
   engine::StagedRoutine _StartGame(bool isTimeTrial);
   // Judges the board after a drop or when the trial clock runs out. A board that is not live
-  // (already won, lost or timed out) only has its beats rechecked.
+  // (already won, lost or timed out) only has its beats rechecked, and so does a board with a
+  // plug still gliding to its socket: it is judged when the last glide lands.
   void FinishGame();
   void RetryLevel();
   void Home();

@@ -81,7 +81,10 @@ void GameManager::FinishGame() {
     return;
   }
   LevelController* board = levelController.get();
-  if (board && board->WinChecker()) {
+  // Every glide in flight has to land first: a plug on its way is neither matched nor, while
+  // it glides, a reason to call the last move lost.
+  const bool settled = board && !board->AnyPlugGliding();
+  if (settled && board->WinChecker()) {
     isGameplay = false;
     if (level % kUnlockEvery == 0) UnlockableInstrument(UnlockableInstrument() + 1);
     StartRoutine(Wait(InThisGame(
@@ -100,7 +103,7 @@ void GameManager::FinishGame() {
           AskForScreen(UISTATE::RESULT, kResultScreenDelaySeconds);
         }),
         kWinDelaySeconds));
-  } else if (board && board->LoseChecker()) {
+  } else if (settled && board->LoseChecker()) {
     isGameplay = false;
     tempMoney = kLoseReward;
     StartRoutine(Wait(InThisGame([] { AskForScreen(UISTATE::LOSE, 0); }), kLoseDelaySeconds));
