@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweener.h"
@@ -157,6 +158,8 @@ engine::Vec3 Controller::ChooseNearest() {
 void Controller::OnPointerDown(const engine::PointerEvent& event) {
   const GameManager& game = BoardSettings::Game();
   if (!game.IsGameplay()) return;
+  // The last move is spent: the board waits for its verdict and no plug comes out again.
+  if (available && available->LoseChecker()) return;
   if (game.Tutorial()) {
     if (UIManager* ui = UIManager::Instance()) ui->SetActiveTutorial(false);
   }
@@ -175,20 +178,41 @@ void Controller::OnPointerDown(const engine::PointerEvent& event) {
   // The set is judged again only after the drop.
   plug = gameObject().GetComponent<Plug>();
   if (plug) plug->IsMatch(false);
+  // A press mid-glide stopped the glide: the plug is in the hand again.
+  gliding = false;
+  heldAt = world;
   canDrag = true;
+}
+
+void Controller::FollowPointer(engine::Vec2 pointer) {
+  const engine::Vec3 world = transform().position();
+  engine::Vec3 under;
+  if (!PointerAtDepthOf(pointer, world, under)) return;
+  // Across the board only: the height belongs to the lift.
+  transform().SetPosition(engine::Vec3(under.x - screenPoint.x, world.y, under.z - screenPoint.z));
+  heldAt = transform().position();
 }
 
 void Controller::OnDrag(const engine::PointerEvent& event) {
   if (!BoardSettings::Game().IsGameplay() || !canDrag) return;
-  const engine::Vec3 world = transform().position();
-  engine::Vec3 pointer;
-  if (!PointerAtDepthOf(event.position, world, pointer)) return;
-  // Across the board only: the height belongs to the lift.
-  transform().SetPosition(engine::Vec3(pointer.x - screenPoint.x, world.y, pointer.z - screenPoint.z));
+  FollowPointer(event.position);
 }
 
-void Controller::OnPointerUp(const engine::PointerEvent&) {
+void Controller::LateUpdate() {
+  // Moves arrive only when the finger moves. A finger held still over a board that is still
+  // sliding in must not see the plug, a child of that board, carried away from under it: the
+  // plug is put back where the finger left it.
+  if (!canDrag || !BoardSettings::Game().IsGameplay()) return;
+  const engine::InputSystem* input = engine::InputSystem::Main();
+  if (!input || !input->pointerHeld() || input->pressedObject() != &gameObject()) return;
+  const engine::Vec3 carried = transform().position();
+  transform().SetPosition(engine::Vec3(heldAt.x, carried.y, heldAt.z));
+}
+
+void Controller::OnPointerUp(const engine::PointerEvent& event) {
   if (!BoardSettings::Game().IsGameplay() || !canDrag) return;
+  // Aimed from where the finger lets go, wherever the board has moved since its last move.
+  FollowPointer(event.position);
   canDrag = false;
   isDrag = false;
   isComplete = false;
@@ -201,6 +225,7 @@ void Controller::OnPointerUp(const engine::PointerEvent&) {
   // the plug lands on its socket and not where the socket was at the release.
   const engine::Transform* set = transform().parent();
   const engine::Vec3 local = set ? set->InverseTransformPoint(destination) : destination;
+  gliding = true;
   tweener.LocalMove(transform(), local, GLIDE_TIME).SetEase(engine::Ease::Linear).OnComplete([this] { Arrive(); });
   if (GameManager* live = BoardSettings::Live()) {
     live->TotalMoves(live->TotalMoves() + 1);
@@ -211,6 +236,7 @@ void Controller::OnPointerUp(const engine::PointerEvent&) {
 }
 
 void Controller::Arrive() {
+  gliding = false;
   Holder* socket = SocketOf(placementID);
   if (socket) socket->isAvailable = false;
   plug = gameObject().GetComponent<Plug>();

@@ -3,6 +3,9 @@
 // follow the finger and on release glides it into the nearest free socket, counting a move.
 // The destination socket is taken at release, so a second plug released during the glide
 // cannot land in it too; arrival marks it occupied as before, and a press mid-glide frees it.
+// While held, the plug stays where the finger put it even when the board it belongs to moves
+// beneath a still finger, and the drop is aimed from where the finger lets go, as the camera
+// sees it then. Once the move limit is spent no plug can be picked up.
 #include "engine/base/Math.h"
 #include "engine/input/PointerReceiver.h"
 #include "engine/physics/RigidBody.h"
@@ -42,7 +45,15 @@ class Controller : public engine::Component, public engine::PointerReceiver {
   void OnDrag(const engine::PointerEvent& event) override;
   void OnPointerUp(const engine::PointerEvent& event) override;
 
+  // Released and not yet arrived in its socket.
+  bool IsGliding() const { return gliding; }
+
+ protected:
+  void LateUpdate() override;
+
  private:
+  // Puts the plug under the finger at screen point `pointer`, keeping the gap taken at the press.
+  void FollowPointer(engine::Vec2 pointer);
   int BoardDifficulty() const;
   // Socket `number` of this plug's board; none (with the board's warning) when out of range.
   Holder* SocketOf(int number) const;
@@ -50,4 +61,8 @@ class Controller : public engine::Component, public engine::PointerReceiver {
   void Arrive();
   // The lowering has ended: the plug sits in its socket.
   void Seat();
+
+  bool gliding = false;
+  // Where the finger last put the plug, in the world: the board may move beneath a still finger.
+  engine::Vec3 heldAt{0, 0, 0};
 };

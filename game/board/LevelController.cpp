@@ -261,7 +261,15 @@ bool LevelController::WinChecker() const {
 
 int LevelController::LimitMoveLeft() const { return limitMove - BoardSettings::Game().TotalMoves(); }
 
-bool LevelController::LoseChecker() const { return LimitMoveLeft() == 0 && BoardSettings::Game().isLimitMove; }
+// Past the limit counts as spent too, so a count that ever overshot could not play on.
+bool LevelController::LoseChecker() const { return LimitMoveLeft() <= 0 && BoardSettings::Game().isLimitMove; }
+
+bool LevelController::AnyPlugGliding() const {
+  for (const engine::Ref<Plug>& plug : plugs) {
+    if (plug && plug->controller && plug->controller->IsGliding()) return true;
+  }
+  return false;
+}
 
 int LevelController::MoneyCounter() const {
   switch (difficulty) {

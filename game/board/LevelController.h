@@ -46,8 +46,11 @@ class LevelController : public engine::Component {
   void SoundChecker();
   void SoundOff();
   bool WinChecker() const;
+  // In limited-move mode with no move left (a press is then refused).
   bool LoseChecker() const;
   int LimitMoveLeft() const;
+  // A released plug is still on its way to its socket.
+  bool AnyPlugGliding() const;
   int MoneyCounter() const;
   void ResetAll();
   void ChangeSkinPlug(int value);

@@ -145,11 +145,14 @@ class GameManager : public SingletonComponent<GameManager> {
   void ChangePOVCamera(DIFFICULTY diff);
   void ChangeBackgroundColor();
 
-  // Play flow.
+  // Play flow. Every start, retry and return home begins a new game on the board; a step that
+  // was still waiting for the game before (making its board live, showing its result) is
+  // dropped when its time comes, so a quick Home or a second Retry leaves nothing behind.
   void StartGame(bool isTimeTrial);
   engine::StagedRoutine _StartGame(bool isTimeTrial);
   // Judges the board after a drop or when the trial clock runs out. A board that is not live
-  // (already won, lost or timed out) only has its beats rechecked.
+  // (already won, lost or timed out) only has its beats rechecked, and so does a board with a
+  // plug still gliding to its socket: it is judged when the last glide lands.
   void FinishGame();
   void RetryLevel();
   void Home();
@@ -197,6 +200,17 @@ class GameManager : public SingletonComponent<GameManager> {
   // again and the next load may run.
   void EndFailedLoad();
   void ShowTrialBoardCount();
+
+  // The game on the board, numbered: StartGame, RetryLevel and Home each begin the next one.
+  std::uint64_t BeginGame() { return ++gameOnBoard; }
+  bool IsCurrentGame(std::uint64_t which) const { return which == gameOnBoard; }
+  // `action`, to run later only if the game on the board is still the one current now.
+  std::function<void()> InThisGame(std::function<void()> action);
+  // Makes the board live for game `which` after `delay` seconds of game time and once no load
+  // is running (a board still loading goes live with its load, not before).
+  engine::StagedRoutine GoLive(std::uint64_t which, float delay);
+
+  std::uint64_t gameOnBoard = 0;
 
   std::optional<LevelControllerEnvironment> fetchedMap;
   bool builtMap = false;

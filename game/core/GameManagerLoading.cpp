@@ -77,6 +77,8 @@ std::int32_t GameManager::ChooseTemporaryMap(bool random) {
 
 engine::StagedRoutine GameManager::LoadLevel(bool latestLevel, bool nextLevel, bool retryLevel,
                                              std::int32_t chooseLevel) {
+  // The next level goes live for the game that asked for it, not for one begun since.
+  const std::uint64_t forGame = gameOnBoard;
   while (onLoad) {
     co_await engine::WaitForSeconds{kLoadPollSeconds};
   }
@@ -132,7 +134,7 @@ engine::StagedRoutine GameManager::LoadLevel(bool latestLevel, bool nextLevel, b
   co_await slide;
   SetRopesSimulating(true);
   onLoad = false;
-  if (nextLevel) isGameplay = true;
+  if (nextLevel && IsCurrentGame(forGame)) isGameplay = true;
 }
 
 engine::StagedRoutine GameManager::BuildOnScreen(std::int32_t map) {
@@ -274,6 +276,8 @@ engine::StagedRoutine GameManager::FetchMap(std::int32_t map) {
 // ---- TimeTrialLoadStage ----
 
 engine::StagedRoutine GameManager::TimeTrialLoadStage() {
+  // Home or a retry while the stage loads: the board is built, but not made live for them.
+  const std::uint64_t forGame = gameOnBoard;
   while (onLoad) {
     co_await engine::WaitForSeconds{kLoadPollSeconds};
   }
@@ -306,7 +310,7 @@ engine::StagedRoutine GameManager::TimeTrialLoadStage() {
   co_await slide;
   SetRopesSimulating(true);
   onLoad = false;
-  isGameplay = true;
+  if (IsCurrentGame(forGame)) isGameplay = true;
 }
 
 void GameManager::ShowTrialBoardCount() {

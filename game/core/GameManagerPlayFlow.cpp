@@ -45,14 +45,29 @@ void GameManager::ShowTrialTimer() {
 void GameManager::StartGame(bool timeTrial) { StartRoutine(_StartGame(timeTrial)); }
 
 engine::StagedRoutine GameManager::_StartGame(bool timeTrial) {
+  const std::uint64_t starting = BeginGame();
   if (RotatorCamera* rig = rotatorCamera.get()) rig->PlayCamera();
   if (timeTrial) {
+    // The stage makes its board live only while this game is still the current one.
     engine::StagedRoutine firstBoard = TimeTrialLoadStage();
     co_await firstBoard;
     co_return;
   }
-  co_await engine::WaitForSeconds{kStartDelaySeconds};
-  isGameplay = true;
+  engine::StagedRoutine live = GoLive(starting, kStartDelaySeconds);
+  co_await live;
+}
+
+engine::StagedRoutine GameManager::GoLive(std::uint64_t which, float delay) {
+  co_await engine::WaitForSeconds{delay};
+  co_await engine::WaitUntil{[this, which] { return !onLoad || !IsCurrentGame(which); }};
+  if (IsCurrentGame(which)) isGameplay = true;
+}
+
+std::function<void()> GameManager::InThisGame(std::function<void()> action) {
+  const std::uint64_t which = gameOnBoard;
+  return [this, which, action = std::move(action)] {
+    if (IsCurrentGame(which) && action) action();
+  };
 }
 
 // ---- judging a move ----
@@ -66,10 +81,13 @@ void GameManager::FinishGame() {
     return;
   }
   LevelController* board = levelController.get();
-  if (board && board->WinChecker()) {
+  // Every glide in flight has to land first: a plug on its way is neither matched nor, while
+  // it glides, a reason to call the last move lost.
+  const bool settled = board && !board->AnyPlugGliding();
+  if (settled && board->WinChecker()) {
     isGameplay = false;
     if (level % kUnlockEvery == 0) UnlockableInstrument(UnlockableInstrument() + 1);
-    StartRoutine(Wait(
+    StartRoutine(Wait(InThisGame(
         [this] {
           if (isTimeTrial) {
             ++totalStageTimeTrial;
@@ -83,12 +101,12 @@ void GameManager::FinishGame() {
           }
           if (LevelController* won = levelController.get()) tempMoney = won->MoneyCounter();
           AskForScreen(UISTATE::RESULT, kResultScreenDelaySeconds);
-        },
+        }),
         kWinDelaySeconds));
-  } else if (board && board->LoseChecker()) {
+  } else if (settled && board->LoseChecker()) {
     isGameplay = false;
     tempMoney = kLoseReward;
-    StartRoutine(Wait([] { AskForScreen(UISTATE::LOSE, 0); }, kLoseDelaySeconds));
+    StartRoutine(Wait(InThisGame([] { AskForScreen(UISTATE::LOSE, 0); }), kLoseDelaySeconds));
   } else if (isTimeTrial && timeTrialCurrTimeLimit < 0) {
     isGameplay = false;
     CheckBestTimeTrial(totalTimePlayTimeTrial, static_cast<float>(totalStageTimeTrial));
@@ -99,7 +117,7 @@ void GameManager::FinishGame() {
                                    });
     }
     tempMoney = totalStageTimeTrial * kTrialRewardPerBoard;
-    StartRoutine(Wait([] { AskForScreen(UISTATE::RESULT_TIME, 0); }, kTimeOutDelaySeconds));
+    StartRoutine(Wait(InThisGame([] { AskForScreen(UISTATE::RESULT_TIME, 0); }), kTimeOutDelaySeconds));
   }
   SoundCheck();
 }
@@ -107,28 +125,31 @@ void GameManager::FinishGame() {
 // ---- retry and home ----
 
 void GameManager::RetryLevel() {
+  const std::uint64_t retrying = BeginGame();
   isGameplay = false;
   tempMoney = 0;
   totalMoves = 0;
   totalTimePlay = 0;
   if (LevelController* board = levelController.get()) board->ResetAll();
   SoundCheck();
-  StartRoutine(Wait([this] { isGameplay = true; }, kRetryDelaySeconds));
+  StartRoutine(GoLive(retrying, kRetryDelaySeconds));
 }
 
 void GameManager::Home() { StartRoutine(_Home()); }
 
 engine::StagedRoutine GameManager::_Home() {
+  const std::uint64_t leaving = BeginGame();
   isGameplay = false;
   tempMoney = 0;
   totalMoves = 0;
   totalTimePlay = 0;
   if (RotatorCamera* rig = rotatorCamera.get()) rig->MainMenuCamera();
   if (isTimeTrial) {
-    // The campaign's board comes back behind the menu.
+    // The campaign's board comes back behind the menu, after any trial board still loading.
     engine::StagedRoutine campaignBoard = LoadLevel(true, false, false, 0);
     co_await campaignBoard;
-    isTimeTrial = false;
+    // A trial started from the menu meanwhile keeps its flag.
+    if (IsCurrentGame(leaving)) isTimeTrial = false;
   } else if (LevelController* board = levelController.get()) {
     board->ResetAll();
   }

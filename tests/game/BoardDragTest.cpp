@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/tween/Tweener.h"
+#include "game/autoplay/Finger.h"
 #include "tests/game/BoardTestSupport.h"
 
 namespace {
@@ -184,6 +185,44 @@ TEST_F(BoardDragTest, APlugReleasedWhileTheBoardSlidesLandsOnItsSocket) {
   ExpectOver(*blue1, SocketAt(3), 0.5f);
 }
 
+TEST_F(BoardDragTest, AFingerHeldStillWhileTheBoardMovesDropsThePlugOnTheSocketUnderIt) {
+  // The finger holds the blue plug over socket 3 and stops; the board moves one row toward the
+  // camera under it, bringing socket 6 under the finger before it lets go.
+  Press(*blue1);
+  DragOver(*blue1, SocketAt(3));
+  app->AdvanceSeconds(0.35);  // the lift is over: from now on only the board moves
+  const engine::Vec2 finger = app->input().pointerPosition();
+  const engine::Vec2 drawn = ScreenOf(blue1->transform().position());
+  engine::Transform& slide = board->transform();
+  for (int frame = 0; frame < 20; ++frame) {
+    slide.SetPosition(slide.position() + engine::Vec3(0, 0, 0.05f));
+    app->AdvanceFrame();
+    const float off = glm::length(ScreenOf(blue1->transform().position()) - drawn);
+    ASSERT_LT(off, 0.5f) << "frame " << frame << ": the plug is carried " << off << " px away from the finger";
+  }
+  ASSERT_EQ(app->input().pointerPosition(), finger) << "the finger did not move";
+  Release();
+  EXPECT_EQ(blue1->controller->placementID, 6);
+  Settle();
+  ExpectOver(*blue1, SocketAt(6), 0.5f);
+  EXPECT_TRUE(Free(3));
+}
+
+TEST_F(BoardDragTest, AScriptedDragOnABoardStillSlidingInLandsOnTheSocketItAimedAt) {
+  // As a new board comes in: it slides 10 units into place in 0.6 s, and while it is still on
+  // its way the finger drags the blue plug from socket 2 to its neighbour, socket 3.
+  engine::Transform& slide = board->transform();
+  const engine::Vec3 rest = slide.position();
+  slide.SetPosition(rest - engine::Vec3(10, 0, 0));
+  engine::Tweener::Main().Move(slide, rest, 0.6f).SetEase(engine::Ease::Linear);
+  app->AdvanceSeconds(0.4);
+  Finger finger(*app);
+  ASSERT_EQ(finger.Drag(*blue1, *board->holders[2]), "");
+  EXPECT_EQ(blue1->controller->placementID, 3);
+  Settle();
+  ExpectOver(*blue1, SocketAt(3), 0.5f);
+}
+
 TEST_F(BoardDragTest, APlugPressedAgainDuringItsGlideGivesUpTheSocketItWasHeadingFor) {
   PressDragRelease(*blue1, SocketAt(3));
   ASSERT_FALSE(Free(3));
@@ -218,7 +257,9 @@ TEST_F(BoardDragTest, PlugsDoNotMoveWhileTheBoardIsNotLive) {
   EXPECT_TRUE(blue1->controller->canDrag);
   EXPECT_EQ(game->TotalMoves(), 0);
   game->IsGameplay(true);
-  blue1->controller->OnPointerUp({});
+  // The engine hands a later release to the plug it pressed; here the finger never moved.
+  const engine::Vec2 finger = app->input().pointerPosition();
+  blue1->controller->OnPointerUp({finger, finger, {0, 0}, &blue1->gameObject()});
   Settle();
   EXPECT_FALSE(blue1->controller->canDrag);
   EXPECT_EQ(game->TotalMoves(), 1);

@@ -103,9 +103,10 @@ struct LoseCase {
   bool lost;
 };
 
-TEST_F(BoardRulesTest, TheBoardIsLostExactlyWhenTheLastAllowedMoveIsMadeInLimitedMode) {
+TEST_F(BoardRulesTest, TheBoardIsLostOnceTheMovesAreSpentInLimitedMode) {
+  // Past the limit is spent too: a count that ever overshot must not play on.
   const std::vector<LoseCase> cases = {
-      {true, 5, 0, 5, false},  {true, 5, 4, 1, false},   {true, 5, 5, 0, true}, {true, 5, 6, -1, false},
+      {true, 5, 0, 5, false},  {true, 5, 4, 1, false},   {true, 5, 5, 0, true}, {true, 5, 6, -1, true},
       {false, 5, 5, 0, false}, {false, 5, 9, -4, false}, {true, 0, 0, 0, true},
   };
   LevelController* board = Board("Board1");

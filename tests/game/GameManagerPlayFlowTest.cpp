@@ -49,7 +49,11 @@ class GameManagerPlayFlow : public GameManagerFixture {
     engine::Vec3 over = target->transform().position();
     over.y = moving->transform().position().y;
     moving->transform().SetPosition(over);
-    hand.OnPointerUp(press);
+    // Let go where the plug now hangs, as the finger that carried it there would.
+    engine::PointerEvent release = press;
+    const engine::Vec3 overScreen = camera->WorldToScreenPoint(over);
+    release.position = {overScreen.x, overScreen.y};
+    hand.OnPointerUp(release);
     app->AdvanceSeconds(0.7);  // the glide and the lowering
     ASSERT_EQ(hand.placementID, to);
   }
