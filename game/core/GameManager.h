@@ -100,6 +100,9 @@ class GameManager : public SingletonComponent<GameManager> {
   void SetLevelController(LevelController* board);
   std::int32_t TempMoney() const { return tempMoney; }
   bool IsGameplay() const { return isGameplay; }
+  // The board on screen is won, lost, or its trial clock ran out: the screen that follows (and
+  // the coins it pays) is on the way, so the in-game panels' Home and Retry wait for it.
+  bool IsResultOnTheWay() const;
   void IsGameplay(bool value) { isGameplay = value; }
   bool Tutorial() const { return userData.tutorial; }
   void Tutorial(bool value) { userData.tutorial = value; }
@@ -202,7 +205,10 @@ class GameManager : public SingletonComponent<GameManager> {
   void ShowTrialBoardCount();
 
   // The game on the board, numbered: StartGame, RetryLevel and Home each begin the next one.
-  std::uint64_t BeginGame() { return ++gameOnBoard; }
+  std::uint64_t BeginGame() {
+    endScreenDue = false;
+    return ++gameOnBoard;
+  }
   bool IsCurrentGame(std::uint64_t which) const { return which == gameOnBoard; }
   // `action`, to run later only if the game on the board is still the one current now.
   std::function<void()> InThisGame(std::function<void()> action);
@@ -211,6 +217,7 @@ class GameManager : public SingletonComponent<GameManager> {
   engine::StagedRoutine GoLive(std::uint64_t which, float delay);
 
   std::uint64_t gameOnBoard = 0;
+  bool endScreenDue = false;
 
   std::optional<LevelControllerEnvironment> fetchedMap;
   bool builtMap = false;

@@ -105,10 +105,12 @@ void GameManager::FinishGame() {
         kWinDelaySeconds));
   } else if (settled && board->LoseChecker()) {
     isGameplay = false;
+    endScreenDue = true;
     tempMoney = kLoseReward;
     StartRoutine(Wait(InThisGame([] { AskForScreen(UISTATE::LOSE, 0); }), kLoseDelaySeconds));
   } else if (isTimeTrial && timeTrialCurrTimeLimit < 0) {
     isGameplay = false;
+    endScreenDue = true;
     CheckBestTimeTrial(totalTimePlayTimeTrial, static_cast<float>(totalStageTimeTrial));
     if (AdsManager* ads = AdsManager::Instance()) {
       ads->SendAnalytics("tt_end", std::vector<AnalyticsParameter>{
@@ -120,6 +122,12 @@ void GameManager::FinishGame() {
     StartRoutine(Wait(InThisGame([] { AskForScreen(UISTATE::RESULT_TIME, 0); }), kTimeOutDelaySeconds));
   }
   SoundCheck();
+}
+
+bool GameManager::IsResultOnTheWay() const {
+  if (endScreenDue) return true;
+  const LevelController* board = levelController.get();
+  return board && board->WinChecker();
 }
 
 // ---- retry and home ----

@@ -13,11 +13,10 @@ namespace {
 constexpr float kHomeDelay = 0.35f;
 constexpr float kTrialHomeDelay = 2.0f;
 
-// The board on screen is won: its result is on the way, so the panel's buttons stand still.
-bool BoardWon() {
+// The board's result is on the way: the panel's buttons stand still.
+bool ResultOnTheWay() {
   const GameManager* game = GameManager::Instance();
-  const LevelController* board = game ? game->GetLevelController() : nullptr;
-  return board && board->WinChecker();
+  return game && game->IsResultOnTheWay();
 }
 
 template <class Handler>
@@ -68,14 +67,14 @@ void UIGameplay::EnableUIGameplay() {
 }
 
 void UIGameplay::Retry() {
-  if (BoardWon()) return;
+  if (ResultOnTheWay()) return;
   ScreenKit::PlaySFX(SFX::ACCEPT);
   if (GameManager* game = GameManager::Instance()) game->RetryLevel();
   ScreenKit::Vibrate();
 }
 
 void UIGameplay::Home() {
-  if (BoardWon()) return;
+  if (ResultOnTheWay()) return;
   ScreenKit::Tap();
   GameManager* game = GameManager::Instance();
   // Read before leaving: going home ends the time trial.

@@ -17,9 +17,10 @@ const LevelController* BoardOnScreen() {
   return game ? game->GetLevelController() : nullptr;
 }
 
-bool BoardWon() {
-  const LevelController* board = BoardOnScreen();
-  return board && board->WinChecker();
+// The board's result is on the way: the panel's buttons stand still.
+bool ResultOnTheWay() {
+  const GameManager* game = GameManager::Instance();
+  return game && game->IsResultOnTheWay();
 }
 
 // The move limit of the board on screen; 0 when there is none.
@@ -71,14 +72,14 @@ void UIGameplayMove::UpdateUIGameplay() {
 }
 
 void UIGameplayMove::Retry() {
-  if (BoardWon()) return;
+  if (ResultOnTheWay()) return;
   ScreenKit::PlaySFX(SFX::ACCEPT);
   if (GameManager* game = GameManager::Instance()) game->RetryLevel();
   ScreenKit::Vibrate();
 }
 
 void UIGameplayMove::Home() {
-  if (BoardWon()) return;
+  if (ResultOnTheWay()) return;
   ScreenKit::Tap();
   if (GameManager* game = GameManager::Instance()) game->Home();
   UIManager* ui = UIManager::Instance();

@@ -8,6 +8,8 @@
 
 #include "engine/input/PointerEvent.h"
 #include "game/board/Controller.h"
+#include "game/ui/UIGameplay.h"
+#include "game/ui/UIGameplayMove.h"
 #include "tests/game/GameManagerFixture.h"
 
 namespace {
@@ -51,7 +53,8 @@ class GameManagerLeave : public GameManagerFixture {
     return taken;
   }
 
-  LevelController* original = nullptr;
+  // A handle, not a pointer: a new board may be built where the old one was freed.
+  engine::Ref<LevelController> original;
 };
 
 // ---- the three ways in, left with Home at several moments ----
@@ -79,7 +82,7 @@ class HomeBeforeLive : public GameManagerLeave, public testing::WithParamInterfa
       case Moment::TrialBuildsOffScreen:
         return app->AdvanceUntil([this] { return camera->cullingMask == 0; }, 10);
       case Moment::TrialSlidesIn:
-        return app->AdvanceUntil([this] { return board() && board() != original && camera->cullingMask == 1; }, 10);
+        return app->AdvanceUntil([this] { return board() && board() != original.get() && camera->cullingMask == 1; }, 10);
     }
     return false;
   }
@@ -178,7 +181,7 @@ TEST_F(GameManagerLeave, ARetryWhileTheTrialsBoardLoadsGoesLiveOnlyWithThatBoard
   }
   ASSERT_TRUE(app->AdvanceUntil([this] { return gm->IsGameplay(); }, 1.0));
   EXPECT_NE(board(), nullptr);
-  EXPECT_NE(board(), original);
+  EXPECT_NE(board(), original.get());
 }
 
 TEST_F(GameManagerLeave, HomeRightAfterALossShowsNoLoseScreenOverTheMenu) {
@@ -207,5 +210,57 @@ TEST_F(GameManagerLeave, HomeRightAfterTheTrialRanOutShowsNoTrialResultOverTheMe
   EXPECT_EQ(ui->currState, UISTATE::MENU);
   EXPECT_FALSE(gm->isTimeTrial);
 }
+
+// The panels' own Home and Retry, tapped while a lost board's or a finished trial's screen is on
+// its way, wait for it: that screen opens and its coins are on offer.
+struct PendingScreenCase {
+  const char* name;
+  bool trial;
+  bool home;
+};
+std::ostream& operator<<(std::ostream& out, const PendingScreenCase& c) { return out << c.name; }
+
+class PanelsWaitForTheEndScreen : public GameManagerLeave, public testing::WithParamInterface<PendingScreenCase> {};
+
+TEST_P(PanelsWaitForTheEndScreen, HomeAndRetryAreIgnoredUntilItOpens) {
+  const PendingScreenCase& c = GetParam();
+  engine::GameObject* panel = scene().CreateObject("Panel");
+  UIGameplay* timePanel = panel->AddComponent<UIGameplay>();
+  UIGameplayMove* limitPanel = panel->AddComponent<UIGameplayMove>();
+  if (c.trial) {
+    gm->isTimeTrial = true;
+    gm->StartGame(true);
+    ASSERT_TRUE(app->AdvanceUntil([this] { return gm->IsGameplay() && !gm->onLoad; }, 30));
+    gm->timeTrialCurrTimeLimit = 0.01f;
+    app->AdvanceFrame();
+  } else {
+    gm->isLimitMove = true;
+    gm->IsGameplay(true);
+    gm->TotalMoves(board()->limitMove);
+    gm->FinishGame();
+  }
+  ASSERT_FALSE(gm->IsGameplay());
+  ASSERT_TRUE(gm->IsResultOnTheWay());
+  app->AdvanceSeconds(0.2);
+  if (c.home) {
+    c.trial ? timePanel->Home() : limitPanel->Home();
+  } else {
+    c.trial ? timePanel->Retry() : limitPanel->Retry();
+  }
+  app->AdvanceSeconds(1.0);
+  EXPECT_EQ(ui->currState, c.trial ? UISTATE::RESULT_TIME : UISTATE::LOSE);
+  EXPECT_EQ(gm->TempMoney(), c.trial ? 0 : 50) << "a trial that cleared no board pays nothing";
+  EXPECT_FALSE(gm->IsGameplay());
+  // Leaving from that screen begins a new game: nothing is due any more.
+  gm->Home();
+  EXPECT_FALSE(gm->IsResultOnTheWay());
+}
+
+INSTANTIATE_TEST_SUITE_P(LossAndTrialEnd, PanelsWaitForTheEndScreen,
+                         testing::Values(PendingScreenCase{"loss_Home", false, true},
+                                         PendingScreenCase{"loss_Retry", false, false},
+                                         PendingScreenCase{"trialEnd_Home", true, true},
+                                         PendingScreenCase{"trialEnd_Retry", true, false}),
+                         [](const testing::TestParamInfo<PendingScreenCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
