@@ -18,8 +18,10 @@
 //                  exactly the frame's real length, or keeps its time when nobody listens)
 //  11. render      the backend draws the scene through the main camera (render hook after)
 //
-// Front-ends (headless, desktop, web) own an Application and call RunFrame with the frame's
-// real length; they differ only in where that length, input and drawing come from.
+// Front-ends (headless, desktop, web) own an Application, hand it the renderer and the audio
+// device they draw and play with, and call RunFrame with the frame's real length; they differ
+// only in where that length, input and drawing come from. Between two frames they give a
+// driver of the input, if the run has one, its step (FrameDriver.h, RunSchedule.h).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,6 +35,7 @@ namespace engine {
 
 class AppDataFolder;
 class AssetStore;
+class AudioDevice;
 class AudioSystem;
 class Display;
 class InputSystem;
@@ -47,15 +50,19 @@ struct AppConfig {
   std::uint64_t seed = 0;
   bool seeded = false;
   std::string adMode = "ready";             // how the local ad service answers: ready|none|fail
-  std::filesystem::path recordAudio;        // when set, the mix is written to this WAV file
-  // Nobody hears the null device: it keeps the voices' time without mixing samples (source
-  // meters read silence). A recording (recordAudio) is always mixed.
+  // What the front-end picks its audio device by. recordAudio: the mix is written to this WAV
+  // file. unheardAudio: nobody listens (the headless game), so the null device keeps the
+  // voices' time without mixing samples (source meters read silence); a recording is always
+  // mixed.
+  std::filesystem::path recordAudio;
   bool unheardAudio = false;
 };
 
 class Application {
  public:
-  explicit Application(AppConfig config);
+  // The front-end's renderer and audio device; without a device the audio mixes into the null
+  // device. The renderer is required.
+  Application(AppConfig config, std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> audio);
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

@@ -24,6 +24,7 @@ enum class ScriptOp {
   ExpectText,   // expect-text PATH TEXT
   ExpectState,  // expect-state POINTER VALUE
   Dump,         // dump FILE
+  Screenshot,   // screenshot FILE
 };
 
 struct ScriptCommand {
@@ -41,5 +42,5 @@ struct ScriptCommand {
   engine::AdMode ads = engine::AdMode::Ready;
   std::string property;         // expect: active, interactable, text or Component.field
   std::string value;            // expect, expect-state: the expected value; expect-text: the text
-  std::filesystem::path file;   // dump
+  std::filesystem::path file;   // dump, screenshot
 };
