@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/app/RunSchedule.h"
@@ -19,6 +20,9 @@ namespace {
 
 // The smallest share of the window the game may ask to draw at.
 constexpr float kLeastScale = 0.1f;
+
+// Taken as the program starts (before main), for the log line of the first frame.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -141,6 +145,13 @@ void DesktopFrontEnd::FitDisplay() {
 void DesktopFrontEnd::Present() {
   presenter_->Present(shown_, window_->drawableSize());
   window_->Swap();
+  if (!presented_) {
+    presented_ = true;
+    const auto since = std::chrono::steady_clock::now() - programStart;
+    Log::Info("window: first frame drawn " +
+              std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) +
+              " ms after the program started");
+  }
 }
 
 }  // namespace engine

@@ -55,6 +55,7 @@ class DesktopFrontEnd final : public FrontEnd {
   DesktopInput input_;
   FramePacer pacer_;
   bool minimised_ = false;
+  bool presented_ = false;     // a frame reached the window
   float resolutionScale_ = 1;  // the share of the drawable size the game draws at
   SurfaceSize shown_;          // the display size set last
 };

@@ -58,7 +58,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, std
     *error = std::string("no display to open a window on (SDL: ") + SDL_GetError() + ")";
     return nullptr;
   }
-  window->videoStarted_ = true;
   window->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const bool standIn = IsStandIn(window->driver_);
   if (standIn && !AskedFor(window->driver_)) {
@@ -71,6 +70,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, std
   SDL_Rect usable{};
   if (!standIn && SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FittingSize({usable.w, usable.h});
 
+  // The video subsystem and the GL library stay loaded until the process ends: Mesa's drivers
+  // do not free what they allocated when they are unloaded, and the process's end unloads them
+  // anyway. (SDL counts both, so each window takes them once more and never gives them back.)
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    *error = std::string("no OpenGL ES library for the window (SDL: ") + SDL_GetError() + ")";
+    return nullptr;
+  }
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -108,7 +114,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, std
 DesktopWindow::~DesktopWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 SurfaceSize DesktopWindow::drawableSize() const {

@@ -35,6 +35,7 @@ class DesktopWindow {
   SurfaceSize drawableSize() const;  // pixels
   SurfaceSize windowSize() const;    // desktop units: where mouse events land
   std::uint32_t id() const;
+  SDL_Window* handle() const { return window_; }
   // The swap waits for the screen's refresh (it may still not: Xvfb and offscreen ignore it).
   bool vsync() const { return vsync_; }
   const std::string& driver() const { return driver_; }
@@ -48,7 +49,6 @@ class DesktopWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
-  bool videoStarted_ = false;
   std::string driver_;
 };
 
