@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/asset/AssetStore.h"
@@ -17,8 +18,10 @@
 #include "engine/render/MeshTube.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 
@@ -270,6 +273,64 @@ TEST(MeshTube, FewerThanTwoPointsGiveNoTube) {
   EXPECT_TRUE(mesh.empty());
   EXPECT_EQ(mesh.vertexCount(), 0);
   EXPECT_TRUE(mesh.bounds().empty());
+}
+
+// ---- Identities a backend keys its copies by ----------------------------------------------
+
+TEST(MeshIdentity, ACopyIsANewMeshAndNewContentsAreANewRevision) {
+  Mesh first;
+  BuildTube(first, RopePath(6, 0), 0.1f, 4);
+  const Mesh copy = first;
+  EXPECT_NE(copy.id(), first.id());
+  EXPECT_EQ(copy.positions, first.positions);
+  Mesh moved = std::move(first);
+  EXPECT_NE(moved.id(), copy.id());
+  EXPECT_NE(moved.id(), first.id());
+  // Assigning keeps the mesh (its id) and makes a new revision of it.
+  Mesh target;
+  const std::uint64_t id = target.id();
+  const std::uint64_t revision = target.revision();
+  target = copy;
+  EXPECT_EQ(target.id(), id);
+  EXPECT_NE(target.revision(), revision);
+  // Rebuilt in place, a tube stays the same mesh at a new revision each time.
+  const std::uint64_t before = target.revision();
+  BuildTube(target, RopePath(6, 0.4f), 0.1f, 4);
+  EXPECT_EQ(target.id(), id);
+  EXPECT_NE(target.revision(), before);
+}
+
+TEST(MeshIdentity, ARendererRebuildingItsShapeKeepsItsMeshAtANewRevision) {
+  Scene scene(Scene::Kind::Dormant);
+  auto* renderer = scene.CreateObject("Plug")->AddComponent<MeshRenderer>();
+  renderer->SetShape(MeshShape::Of(MeshShape::Kind::Box));
+  const Mesh* box = renderer->mesh();
+  const std::uint64_t id = box->id();
+  const std::uint64_t revision = box->revision();
+  EXPECT_EQ(renderer->mesh()->revision(), revision);  // asked again, unchanged
+  renderer->SetShape(MeshShape::Of(MeshShape::Kind::Cylinder));
+  const Mesh* cylinder = renderer->mesh();
+  EXPECT_EQ(cylinder->id(), id);
+  EXPECT_NE(cylinder->revision(), revision);
+}
+
+TEST(SpriteIdentity, EverySpriteHasItsOwnIdAndEditsMakeARevision) {
+  Sprite a(2, 2, {});
+  Sprite b(2, 2, {});
+  const Sprite copy(a);
+  EXPECT_NE(a.id(), b.id());
+  EXPECT_NE(copy.id(), a.id());
+  const std::uint64_t revision = a.revision();
+  a.EditPixels()[3] = 255;
+  EXPECT_NE(a.revision(), revision);
+  EXPECT_EQ(a.PixelAt(0, 0)[3], 255);
+  const std::uint64_t edited = a.revision();
+  a.Resize(4, 3);
+  EXPECT_NE(a.revision(), edited);
+  EXPECT_EQ(a.width(), 4);
+  EXPECT_EQ(a.height(), 3);
+  EXPECT_EQ(a.PixelAt(0, 0)[3], 255);  // kept at its place
+  EXPECT_EQ(a.PixelAt(3, 2)[3], 0);    // new room is clear
 }
 
 // ---- MeshShape descriptions --------------------------------------------------------------
