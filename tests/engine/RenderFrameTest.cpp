@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Physics.h"
+#include "engine/physics/RopeSimulation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameExtractor.h"
@@ -261,6 +263,52 @@ TEST_F(RenderFrameTest, AFrameLikeTheLastReusesItsLists) {
     EXPECT_EQ(renderer_.lastFrame().meshes.data(), recorded);
   }
   EXPECT_EQ(frame_.meshes.size(), 20u);
+}
+
+TEST_F(RenderFrameTest, ARopeShowsItsTubeUnderOneIdWithANewRevisionEachStep) {
+  GameObject* board = scene_.CreateObject("Board");
+  board->transform().SetPosition({10, 0, 0});
+  GameObject* a = scene_.CreateObject("PlugA", &board->transform());
+  GameObject* b = scene_.CreateObject("PlugB", &board->transform());
+  a->transform().SetLocalPosition({-1, 0.5f, 0});
+  b->transform().SetLocalPosition({1, 0.5f, 0});
+  GameObject* ropeObject = scene_.CreateObject("Rope", &board->transform());
+  MeshRenderer* body = ropeObject->AddComponent<MeshRenderer>();
+  auto* rope = ropeObject->AddComponent<RopeSimulation>();
+  rope->anchors = {&a->transform(), &b->transform()};
+  rope->segmentLength = 0.1f;
+  scene_.RunStarts();
+  ASSERT_NE(rope->tube(), nullptr);
+  EXPECT_EQ(body->mesh(), rope->tube());
+  Physics::StepRopes(scene_, 0.02f);
+  Draw();
+  ASSERT_EQ(renderer_.lastFrame().meshes.size(), 1u);
+  const MeshDraw first = renderer_.lastFrame().meshes[0];
+  EXPECT_EQ(first.mesh, rope->tube());
+  // The tube is in the rope object's space: through the draw's world matrix its rings sit
+  // around the rope's world points.
+  const Vec3 end = Vec3(first.world * Vec4(first.mesh->bounds().center(), 1));
+  EXPECT_NEAR(end.x, 10, 0.05f);
+  b->transform().SetLocalPosition({1.5f, 0.5f, 0});
+  Physics::StepRopes(scene_, 0.02f);
+  Draw();
+  const MeshDraw& second = renderer_.lastFrame().meshes[0];
+  EXPECT_EQ(second.meshId, first.meshId);
+  EXPECT_NE(second.meshRevision, first.meshRevision);
+  EXPECT_NEAR(Vec3(second.world * Vec4(second.mesh->positions.back(), 1)).x, 11.5f, rope->tubeRadius + 1e-4f);
+}
+
+TEST_F(RenderFrameTest, ARopeLeavesARendererWithAShapeOfItsOwnAlone) {
+  GameObject* a = scene_.CreateObject("PlugA");
+  GameObject* b = scene_.CreateObject("PlugB");
+  b->transform().SetPosition({1, 0, 0});
+  MeshRenderer* body = AddBox("Rope", 0);
+  auto* rope = body->gameObject().AddComponent<RopeSimulation>();
+  rope->anchors = {&a->transform(), &b->transform()};
+  scene_.RunStarts();
+  Physics::StepRopes(scene_, 0.02f);
+  EXPECT_EQ(rope->tube(), nullptr);
+  EXPECT_EQ(body->mesh()->triangleCount(), 12);
 }
 
 TEST(RenderFrameApp, TheApplicationDrawsEachFrameItExtracts) {
