@@ -2,8 +2,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "engine/render/Camera.h"
-#include "engine/render/Display.h"
+#include "engine/render/RenderFrame.h"
 
 namespace engine {
 
@@ -16,13 +15,13 @@ bool Gles3Renderer::Init(std::string* error) {
   return true;
 }
 
-void Gles3Renderer::Render(Scene& scene, Camera& camera) {
-  static_cast<void>(scene);
-  width_ = Display::Main().width();
-  height_ = Display::Main().height();
+void Gles3Renderer::Draw(const RenderFrame& frame) {
+  width_ = frame.width;
+  height_ = frame.height;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
-  glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1);
+  const Color clear = frame.hasCamera ? frame.camera.clearColor : Color::Black();
+  glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   drawCalls_ = 1;
   drawn_ = true;

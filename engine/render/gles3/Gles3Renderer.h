@@ -14,7 +14,7 @@ class Gles3Renderer final : public Renderer {
  public:
   Gles3Renderer() = default;
   bool Init(std::string* error);
-  void Render(Scene& scene, Camera& camera) override;
+  void Draw(const RenderFrame& frame) override;
   bool ReadPixels(std::vector<std::uint8_t>* rgba, int* width, int* height) override;
   int lastDrawCalls() const { return drawCalls_; }
 
