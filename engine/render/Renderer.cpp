@@ -13,4 +13,6 @@ bool Renderer::RenderMain() {
   return true;
 }
 
+bool Renderer::ReadPixels(std::vector<std::uint8_t>* /*rgba*/, int* /*width*/, int* /*height*/) { return false; }
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // headless game so that every frame still walks the scene as a real backend would.
 #include <vector>
 
+#include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -20,13 +21,17 @@ class NullRenderer final : public Renderer {
   };
 
   void Render(Scene& scene, Camera& camera) override;
+  // Keeps a copy of the frame for tests to read.
+  void Draw(const RenderFrame& frame) override { lastDrawn_ = frame; }
 
   // What the last Render would have drawn.
   const Frame& lastFrame() const { return last_; }
+  const RenderFrame& lastDrawnFrame() const { return lastDrawn_; }
   int framesRendered() const { return frames_; }
 
  private:
   Frame last_;
+  RenderFrame lastDrawn_;
   int frames_ = 0;
 };
 
