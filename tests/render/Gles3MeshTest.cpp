@@ -74,6 +74,21 @@ TEST_F(Gles3Meshes, FrontFacesWindClockwiseOnScreenAndBackFacesAreCulled) {
   }
 }
 
+TEST_F(Gles3Meshes, NormalsStaySquareToTheirSurfaceUnderANonUniformScale) {
+  const engine::Mesh quad = FacingQuad();
+  const engine::Material white = FlatMaterial(Color::White());
+  RenderFrame frame = Frame(64, 64);
+  LightAlong(frame, Vec3(0, 0, 1), ShadowMode::None);
+  // Turned 45 degrees, then stretched twice along x: the surface's normal is then
+  // (-1, 0, -2) / sqrt(5), not the turned normal stretched, (-2, 0, -1) / sqrt(5).
+  const Mat4 world = glm::scale(Mat4(1), Vec3(2, 1, 1)) * glm::rotate(Mat4(1), glm::radians(45.0f), Vec3(0, 1, 0));
+  frame.meshes.push_back(DrawOf(quad, world, &white));
+  const Pixels pixels = Render(frame);
+  const float facing = 2 / std::sqrt(5.0f);
+  const float level = 0.4f + 0.6f * facing;
+  EXPECT_TRUE(Shows(pixels.At(32, 32), {level, level, level, 1}, 3));
+}
+
 TEST_F(Gles3Meshes, TheCullingMaskHidesTheLayersItLacks) {
   const engine::Mesh box = MakeBox(Vec3(1));
   const engine::Material red = FlatMaterial({1, 0, 0, 1});

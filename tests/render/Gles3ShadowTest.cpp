@@ -80,14 +80,26 @@ TEST_F(Gles3Shadows, ADrawThatCastsNoShadowLeavesTheFloorLit) {
 }
 
 TEST_F(Gles3Shadows, LitFacesShowNoAcne) {
-  // The floor and the cube's top face the light's way; self-shadowing would speckle them.
-  const RenderFrame frame = Scene(ShadowMode::Soft);
-  const Pixels pixels = Render(frame);
-  const Pixels reference = Render(Scene(ShadowMode::None));
-  for (const Vec3& point : {Vec3(-3, 0, -1), Vec3(-1, 0, -2.5f), Vec3(3.5f, 0, 2), Vec3(0, 2.1f, 0)}) {
-    const Rgba got = pixels.At(Project(frame, point));
-    const Rgba want = reference.At(Project(frame, point));
-    EXPECT_NEAR(got.r, want.r, 2) << point.x << ", " << point.y << ", " << point.z;
+  // The floor and the cube's top face the light; self-shadowing would speckle them, the more
+  // the lower the sun.
+  for (const float drop : {1.6f, 0.35f, 0.2f}) {
+    RenderFrame frame = Scene(ShadowMode::Soft);
+    LightAlong(frame, Vec3(1, -drop, 0.3f), ShadowMode::Soft);
+    const Pixels pixels = Render(frame);
+    frame.light.shadows = ShadowMode::None;
+    const Pixels reference = Render(frame);
+    int speckled = 0;
+    // The floor left of and before the cube, which nothing shades.
+    const Vec2 cube = Project(frame, Vec3(0, 1.6f, 0));
+    for (int y = 0; y < pixels.height; y += 3) {
+      for (int x = 0; x < pixels.width; x += 3) {
+        if (x > cube.x - 30 || Shows(reference.At(x, y), frame.camera.clearColor, 1)) continue;
+        speckled += std::abs(pixels.At(x, y).r - reference.At(x, y).r) > 3;
+      }
+    }
+    EXPECT_EQ(speckled, 0) << "light dropping " << drop << " per unit across";
+    const Vec2 top = Project(frame, Vec3(0, 2.1f, 0.2f));
+    EXPECT_NEAR(pixels.At(top).r, reference.At(top).r, 3) << "the cube's top, light dropping " << drop;
   }
 }
 
