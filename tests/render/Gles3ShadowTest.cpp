@@ -103,5 +103,33 @@ TEST_F(Gles3Shadows, LitFacesShowNoAcne) {
   }
 }
 
+TEST_F(Gles3Shadows, CurvedSurfacesShowNoAcne) {
+  // A ball and a cone alone: nothing shades their lit sides, but the filter's taps reach past
+  // where a curved surface's own depth was stored.
+  const engine::Mesh ball = engine::MakeSphere(0.35f, 20, 12);
+  const engine::Mesh cone = engine::MakeCone(0.3f, 0.5f, 16);
+  const engine::Material colour = FlatMaterial({0.2f, 0.5f, 0.9f, 1}, 0.5f);
+  RenderFrame frame = Frame(160, 120, Vec3(0, 2.5f, -3), Vec3(0, 0, 0), 35);
+  LightAlong(frame, Vec3(0.8f, -1, 0.6f), ShadowMode::Soft);
+  frame.meshes.push_back(DrawOf(ball, glm::translate(Mat4(1), Vec3(-0.5f, 0, 0)), &colour));
+  frame.meshes.push_back(DrawOf(cone, glm::translate(Mat4(1), Vec3(0.5f, 0, 0)), &colour));
+  const Pixels pixels = Render(frame);
+  frame.light.shadows = ShadowMode::None;
+  const Pixels reference = Render(frame);
+  int speckled = 0, compared = 0;
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      const Rgba want = reference.At(x, y);
+      if (Shows(want, frame.camera.clearColor, 1)) continue;
+      // Where the light meets the surface square enough for a shadow to matter.
+      if (want.b < 0.9f * 255 * (0.4f + 0.6f * 0.3f)) continue;
+      ++compared;
+      speckled += std::abs(pixels.At(x, y).b - want.b) > 6;
+    }
+  }
+  EXPECT_GT(compared, 1000);
+  EXPECT_LE(speckled, compared / 200) << "of " << compared << " lit pixels";
+}
+
 }  // namespace
 }  // namespace render_test

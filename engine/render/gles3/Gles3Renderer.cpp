@@ -135,6 +135,7 @@ void Gles3Renderer::DrawMeshes(const RenderFrame& frame) {
   glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(camera.position));
   glUniform1i(lit.shadows, stats_.shadowPass ? 1 : 0);
   glUniform2f(lit.shadowTexel, 1.0f / gles3::ShadowMap::kSize, 1.0f / gles3::ShadowMap::kSize);
+  glUniform1f(lit.normalOffset, shadowMap_->texelWorldSize() * 1.5f);
   // The shadow sampler always has its texture, read or not: a unit left empty is an error on
   // some drivers even when the branch that samples it is not taken.
   glActiveTexture(GL_TEXTURE0 + gles3::Programs::kShadowUnit);

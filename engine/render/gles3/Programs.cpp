@@ -16,6 +16,7 @@ bool Programs::Build(std::string* error) {
   lit.viewProjection = l.Uniform("uViewProjection");
   lit.lightViewProjection = l.Uniform("uLightViewProjection");
   lit.toLight = l.Uniform("uToLight");
+  lit.normalOffset = l.Uniform("uNormalOffset");
   lit.lightColor = l.Uniform("uLightColor");
   lit.ambient = l.Uniform("uAmbient");
   lit.cameraPosition = l.Uniform("uCameraPosition");

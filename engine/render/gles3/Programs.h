@@ -9,7 +9,7 @@ namespace engine::gles3 {
 struct Programs {
   struct Lit {
     ShaderProgram program;
-    GLint viewProjection = -1, lightViewProjection = -1, toLight = -1, lightColor = -1,
+    GLint viewProjection = -1, lightViewProjection = -1, toLight = -1, normalOffset = -1, lightColor = -1,
           ambient = -1, cameraPosition = -1, shadows = -1, shadowTexel = -1;
   } lit;
   struct Shadow {

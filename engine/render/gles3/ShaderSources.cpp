@@ -15,6 +15,8 @@ layout(location = 8) in vec4 aSurface;
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uToLight;
+uniform float uNormalOffset;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -37,7 +39,11 @@ void main() {
   vUv = aUv;
   vColor = aColor;
   vSurface = aSurface;
-  vShadowPosition = uLightViewProjection * worldPosition;
+  // The shadow lookup moves off the surface along its normal, more where the light grazes:
+  // lit faces stay free of acne and the shadow stays attached to its caster.
+  float grazing = 1.0 - clamp(dot(normal, uToLight), 0.0, 1.0);
+  vec3 lookup = worldPosition.xyz + normal * (uNormalOffset * (0.5 + grazing));
+  vShadowPosition = uLightViewProjection * vec4(lookup, 1.0);
   gl_Position = uViewProjection * worldPosition;
 }
 )";

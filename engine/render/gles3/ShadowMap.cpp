@@ -74,6 +74,7 @@ bool ShadowMap::Fit(Vec3 lightDirection, std::span<const WorldBox> casters, std:
   const Mat4 projection = glm::ortho(middle.x - half, middle.x + half, middle.y - half, middle.y + half,
                                      -high.z - margin, -deepest + margin);
   lightViewProjection_ = projection * view;
+  texelWorldSize_ = 2.0f * half / kSize;
   return true;
 }
 

@@ -28,18 +28,20 @@ class ShadowMap {
   bool Init(std::string* error);
   // Fits the light's box; false when nothing casts a shadow (no pass is needed).
   bool Fit(Vec3 lightDirection, std::span<const WorldBox> casters, std::span<const WorldBox> receivers);
-  // Binds the map for drawing depth into it, cleared, with a depth bias that grows with the
-  // surface's slope to the light: what keeps lit faces free of self-shadowing (acne).
+  // Binds the map for drawing depth into it, cleared, with a slope bias against acne.
   void BeginPass() const;
   void EndPass() const;
 
   GLuint depthTexture() const { return depth_; }
   const Mat4& lightViewProjection() const { return lightViewProjection_; }
+  // World units one texel covers: how far the receivers' lookups step off their surface.
+  float texelWorldSize() const { return texelWorldSize_; }
 
  private:
   GLuint depth_ = 0;
   GLuint framebuffer_ = 0;
   Mat4 lightViewProjection_{1};
+  float texelWorldSize_ = 0;
 };
 
 }  // namespace engine::gles3
