@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,17 @@ nlohmann::json ReadJson(const fs::path& file) {
   return in ? nlohmann::json::parse(in) : nlohmann::json();
 }
 
+// How many colours the picture holds: a drawn screen has many (text edges, shading), a frame
+// that was only cleared has one.
+std::size_t Colours(const engine::Sprite& picture) {
+  std::set<std::uint32_t> seen;
+  const std::vector<std::uint8_t>& rgba = picture.pixels();
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    seen.insert(static_cast<std::uint32_t>(rgba[i]) << 24 | rgba[i + 1] << 16 | rgba[i + 2] << 8 | rgba[i + 3]);
+  }
+  return seen.size();
+}
+
 std::shared_ptr<engine::Sprite> ReadPng(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -93,25 +105,31 @@ TEST_F(WindowRun, AScriptEndsInTheSameStateHeadlessAndDrawn) {
   EXPECT_EQ(ReadJson(work / "drawn.json"), before);
   EXPECT_EQ(before["board"]["movesMade"], 1) << "the run played the board";
 
-  // The picture at quit is the window's.
+  // The picture at quit is the window's, and the game is drawn on it.
   const auto shot = ReadPng(work / "end.png");
   ASSERT_NE(shot, nullptr) << drawn.output;
   EXPECT_EQ(shot->width(), 540);
   EXPECT_EQ(shot->height(), 960);
+  EXPECT_GT(Colours(*shot), 100u) << "the picture is nearly one flat colour";
 }
 
 TEST_F(WindowRun, AScriptsScreenshotIsTheFrameAtThatMoment) {
   const fs::path work = FreshFolder("script-screenshot");
-  std::ofstream(work / "shots.script") << "wait-for Canvas/Menu(Clone)/Panel/Play\n"
-                                          "screenshot "
-                                       << (work / "menu.png").string() << "\nframes 3\n";
+  // The loading screen, a few frames in.
+  std::ofstream(work / "shots.script") << "wait 0.2\nscreenshot " << (work / "loading.png").string() << "\nframes 3\n";
   const Outcome drawn =
       RunGame(kOffscreen, "--seed 7 --script " + (work / "shots.script").string() + " --data-dir " + (work / "data").string());
   ASSERT_EQ(drawn.status, 0) << drawn.output;
-  const auto shot = ReadPng(work / "menu.png");
+  const auto shot = ReadPng(work / "loading.png");
   ASSERT_NE(shot, nullptr) << drawn.output;
   EXPECT_EQ(shot->width(), 540);
   EXPECT_EQ(shot->height(), 960);
+  EXPECT_GT(Colours(*shot), 100u) << "the picture is nearly one flat colour";
+  // The loading screen's blue, top row first.
+  const engine::Sprite::Pixel corner = shot->PixelAt(2, 2);
+  EXPECT_GT(corner[2], corner[0] + 100) << "not the loading screen at the top left";
+  const engine::Sprite::Pixel bar = shot->PixelAt(270, 750);
+  EXPECT_GT(bar[0], bar[2] + 100) << "not the loading bar's yellow near the bottom";
 }
 
 TEST(NoDisplay, TheProgramSaysSoInOneLineAndExits2) {
