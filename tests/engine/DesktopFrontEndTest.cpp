@@ -3,6 +3,7 @@
 // driver under way; the display follows the window's drawable size and a lowered resolution.
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <atomic>
@@ -173,6 +174,31 @@ TEST_F(DesktopFrontEnd, TheDisplayFollowsTheDrawableSizeAndALoweredResolution) {
   ASSERT_TRUE(app().renderer().ReadPixels(&rgba, &width, &height));
   EXPECT_EQ(width, 180) << "the frame is drawn at the display's size";
   EXPECT_EQ(height, 320);
+}
+
+// The game asked for half the window's resolution: its frame, drawn at that size, fills the
+// whole window (as a phone's screen scales a lowered resolution up), not its bottom-left corner.
+TEST_F(DesktopFrontEnd, ALoweredResolutionIsStretchedOverTheWholeWindow) {
+  app().scene().CreateObject("Camera")->AddComponent<engine::Camera>()->clearColor = {1, 0, 0, 1};
+  StepDriver driver([&](int step) {
+    if (step == 1) app().display().SetResolution(270, 480, true);
+    if (step == 3) {
+      // Paint the window's own buffer so that whatever the next frame leaves alone shows.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glClearColor(1, 0, 1, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    return step < 4;
+  });
+  engine::RunSchedule schedule(app(), &driver, std::nullopt, true);
+  frontEnd->Run(schedule);
+  ASSERT_EQ(app().display().width(), 270);
+  // The offscreen driver's swap leaves the buffer as it was drawn.
+  std::uint8_t corner[4] = {0, 0, 0, 0};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(530, 950, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+  EXPECT_EQ(corner[0], 255) << "the top right of the window is not the game's";
+  EXPECT_EQ(corner[2], 0) << "the top right of the window is not the game's";
 }
 
 }  // namespace
