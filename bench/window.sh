@@ -27,11 +27,14 @@ export SDL_AUDIODRIVER=dummy
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 best() { sort -n | head -n 1; }
 
-# Start-up: the game logs when its first frame reached the window.
+# Start-up: the game logs when its first frame reached the window. A returning player's: the
+# data folder is made by a first run that is not counted (a fresh one costs the settings
+# database's creation, a few disk syncs).
 : >"$work/first"
 : >"$work/whole"
+rm -rf "$work/data"
+SDL_VIDEODRIVER=offscreen "$binary" --frames 1 --seed 1 --data-dir "$work/data" >/dev/null 2>&1
 for _ in $(seq "$runs"); do
-  rm -rf "$work/data"
   start=$(date +%s%N)
   SDL_VIDEODRIVER=offscreen "$binary" --frames 1 --seed 1 --data-dir "$work/data" >/dev/null 2>"$work/log"
   end=$(date +%s%N)
