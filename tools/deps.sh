@@ -2,7 +2,10 @@
 # installed. As root it installs what is missing with apt-get; otherwise it prints the one
 # command that would, and stops.
 
-SJ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev)
+# OpenGL ES 3 through EGL: the headers and libGLESv2 the engine links, and Mesa's drivers that
+# draw with them (llvmpipe where there is no GPU, as offscreen in the tests and on CI).
+SJ_GL_PACKAGES=(libgles-dev libegl-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri)
+SJ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev "${SJ_GL_PACKAGES[@]}")
 SJ_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox valgrind locales)
 
 sj_missing_packages() {

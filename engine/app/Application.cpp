@@ -3,15 +3,13 @@
 #include "engine/asset/AppDataFolder.h"
 #include "engine/asset/AssetStore.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioDevice.h"
-#include "engine/audio/WavRecorderDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
-#include "engine/render/null/NullRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweener.h"
@@ -25,12 +23,6 @@ AdMode ChosenAdMode(const std::string& name) {
   if (auto mode = AdModeFromName(name)) return *mode;
   Log::Error("Unknown ad mode '" + name + "'; the ad service answers as 'ready'");
   return AdMode::Ready;
-}
-
-std::unique_ptr<AudioDevice> ChosenAudioDevice(const AppConfig& config) {
-  if (!config.recordAudio.empty()) return std::make_unique<WavRecorderDevice>(config.recordAudio);
-  if (config.unheardAudio) return std::make_unique<NullAudioDevice>(NullAudioDevice::Output::TimeOnly);
-  return nullptr;  // the null device, mixing samples
 }
 
 // A press that no UI element takes lands on the nearest collider under the pointer, as the
@@ -48,7 +40,7 @@ GameObject* PickWorldObject(Vec2 screen) {
 
 }  // namespace
 
-Application::Application(AppConfig config)
+Application::Application(AppConfig config, std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> audio)
     : config_(std::move(config)),
       scene_(std::make_unique<Scene>(Scene::Kind::Live)),
       tweener_(std::make_unique<Tweener>()),
@@ -58,8 +50,8 @@ Application::Application(AppConfig config)
       display_(std::make_unique<Display>()),
       input_(std::make_unique<InputSystem>()),
       services_(std::make_unique<Services>(config_.dataDir, ChosenAdMode(config_.adMode))),
-      audio_(std::make_unique<AudioSystem>(ChosenAudioDevice(config_))),
-      renderer_(std::make_unique<NullRenderer>()) {
+      audio_(std::make_unique<AudioSystem>(std::move(audio))),
+      renderer_(std::move(renderer)) {
   if (config_.seeded) Random::Seed(config_.seed);
   currentApplication = this;
   Clock::SetMain(&clock_);
@@ -117,7 +109,8 @@ void Application::RunFrame(double realDelta) {
   scene_->FreeDestroyed();
   if (store_->HasPendingWrites()) store_->Flush();
   audio_->Update(clock_.realDeltaTime());
-  renderer_->RenderMain();
+  extractor_.Extract(*scene_, *display_, frame_);
+  renderer_->Draw(frame_);
   if (render) render();
 }
 

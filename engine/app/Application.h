@@ -16,10 +16,13 @@
 //   9. store       the settings store flushes if anything was written this frame
 //  10. audio       the audio system catches up with the frame (the headless device mixes
 //                  exactly the frame's real length, or keeps its time when nobody listens)
-//  11. render      the backend draws the scene through the main camera (render hook after)
+//  11. render      the scene is extracted into a RenderFrame (FrameExtractor.h), which the
+//                  backend draws (render hook after)
 //
-// Front-ends (headless, desktop, web) own an Application and call RunFrame with the frame's
-// real length; they differ only in where that length, input and drawing come from.
+// Front-ends (headless, desktop, web) own an Application, hand it the renderer and the audio
+// device they draw and play with, and call RunFrame with the frame's real length; they differ
+// only in where that length, input and drawing come from. Between two frames they give a
+// driver of the input, if the run has one, its step (FrameDriver.h, RunSchedule.h).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,12 +30,15 @@
 #include <string>
 
 #include "engine/base/Clock.h"
+#include "engine/render/FrameExtractor.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 class AppDataFolder;
 class AssetStore;
+class AudioDevice;
 class AudioSystem;
 class Display;
 class InputSystem;
@@ -47,15 +53,19 @@ struct AppConfig {
   std::uint64_t seed = 0;
   bool seeded = false;
   std::string adMode = "ready";             // how the local ad service answers: ready|none|fail
-  std::filesystem::path recordAudio;        // when set, the mix is written to this WAV file
-  // Nobody hears the null device: it keeps the voices' time without mixing samples (source
-  // meters read silence). A recording (recordAudio) is always mixed.
+  // What the front-end picks its audio device by. recordAudio: the mix is written to this WAV
+  // file. unheardAudio: nobody listens (the headless game), so the null device keeps the
+  // voices' time without mixing samples (source meters read silence); a recording is always
+  // mixed.
+  std::filesystem::path recordAudio;
   bool unheardAudio = false;
 };
 
 class Application {
  public:
-  explicit Application(AppConfig config);
+  // The front-end's renderer and audio device; without a device the audio mixes into the null
+  // device. The renderer is required.
+  Application(AppConfig config, std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> audio);
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -80,6 +90,8 @@ class Application {
   Services& services() { return *services_; }
   AudioSystem& audio() { return *audio_; }
   Renderer& renderer() { return *renderer_; }
+  // What the last frame drew, as the backend was given it.
+  const RenderFrame& lastFrame() const { return frame_; }
   const AppConfig& config() const { return config_; }
 
   // Hooks for front-ends and later layers (a window's event pump, extra physics, overlays).
@@ -102,6 +114,8 @@ class Application {
   std::unique_ptr<Services> services_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Renderer> renderer_;
+  FrameExtractor extractor_;
+  RenderFrame frame_;
   bool quit_ = false;
 };
 

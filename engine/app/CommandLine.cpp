@@ -1,178 +1,158 @@
 #include "engine/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 
 namespace engine {
 namespace {
 
-template <class Number>
-bool ParseNumber(const std::string& text, Number* out) {
+bool ParseNumber(const std::string& text, std::uint64_t* out) {
   const char* end = text.data() + text.size();
   auto [stop, status] = std::from_chars(text.data(), end, *out);
   return status == std::errc() && stop == end;
 }
 
-// Both name one file, existing or not ("a/../rec.jsonl" and "rec.jsonl" do). Made absolute
-// first: a relative name with no existing folder in it stays relative otherwise.
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ignored;
-  const auto full = [&ignored](const std::filesystem::path& file) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(file, ignored), ignored);
-  };
-  return full(a) == full(b);
+// "a, b or c" for what a choice flag needs; "a, b, c" for what it is not.
+std::string ListOf(const std::vector<std::string>& choices, const char* last) {
+  std::string list;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) list += i + 1 == choices.size() ? last : ", ";
+    list += choices[i];
+  }
+  return list;
 }
+
+std::string Usage(const Flag& flag) { return flag.valueName.empty() ? flag.name : flag.name + " " + flag.valueName; }
 
 }  // namespace
 
-std::string CommandLine::HelpText() {
-  return "usage: socketjam [flags]\n"
-         "  --help             every flag, one line each\n"
-         "  --headless         no window, no audio device (the only front-end for now)\n"
-         "  --frames N         run N frames, then quit cleanly (saving as on a normal quit)\n"
-         "  --data-dir DIR     where saved data lives (default $XDG_DATA_HOME/socketjam,\n"
-         "                     else ~/.local/share/socketjam)\n"
-         "  --assets DIR       asset root (default: the assets folder beside the binary)\n"
-         "  --seed N           seeds every random draw (default: a fresh seed, logged)\n"
-         "  --ads MODE         how the local ad service answers: ready, ready-close-first (the close\n"
-         "                     is told before the reward), none or fail\n"
-         "  --record-audio F   mix the audio output into the WAV file F\n"
-         "  --record-input F   write every input event to F, one JSON line each\n"
-         "  --replay F         play the input recorded in F back; the run lasts as long as the\n"
-         "                     recorded one (--frames N: N frames more)\n"
-         "  --dump-state F     write the whole game state to F as JSON at quit\n"
-         "  --script F         run the input script F (taps, drags, keys, waits, expectations,\n"
-         "                     dumps); exit 1 when a line fails (--frames N: N frames more)\n"
-         "  --autoplay N       a built-in player taps through the screens and solves N boards,\n"
-         "                     printing one JSON line per finished board and a summary\n"
-         "  --mode MODE        what --autoplay plays: campaign (default), limited or timetrial\n"
-         "  --blunder          with --mode limited: lose the first board on purpose, retry, win\n"
-         "  --level N          every board load uses map N\n";
+Flag Flag::Switch(std::string name, std::string help) {
+  Flag flag;
+  flag.name = std::move(name);
+  flag.help = std::move(help);
+  return flag;
 }
 
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
-  CommandLine line;
-  bool modeGiven = false;
+Flag Flag::Text(std::string name, std::string valueName, std::string help, std::string needs) {
+  Flag flag = Switch(std::move(name), std::move(help));
+  flag.kind = FlagKind::Text;
+  flag.valueName = std::move(valueName);
+  flag.needs = std::move(needs);
+  return flag;
+}
+
+Flag Flag::Number(std::string name, std::string valueName, std::string help, std::string needs, std::string is,
+                  std::uint64_t least) {
+  Flag flag = Text(std::move(name), std::move(valueName), std::move(help), std::move(needs));
+  flag.kind = FlagKind::Number;
+  flag.is = std::move(is);
+  flag.least = least;
+  return flag;
+}
+
+Flag Flag::Choice(std::string name, std::string valueName, std::string help, std::string needs,
+                  std::vector<std::string> choices) {
+  Flag flag = Text(std::move(name), std::move(valueName), std::move(help), std::move(needs));
+  flag.kind = FlagKind::Choice;
+  flag.choices = std::move(choices);
+  return flag;
+}
+
+void CommandLine::Declare(Flag flag) {
+  const auto same = [&flag](const Flag& other) { return other.name == flag.name; };
+  if (auto known = std::find_if(flags_.begin(), flags_.end(), same); known != flags_.end()) {
+    *known = std::move(flag);
+    return;
+  }
+  help_.push_back({{}, flag.name});
+  flags_.push_back(std::move(flag));
+}
+
+void CommandLine::Section(std::string title) { help_.push_back({std::move(title), {}}); }
+
+const Flag* CommandLine::Find(std::string_view name) const {
+  for (const Flag& flag : flags_) {
+    if (flag.name == name) return &flag;
+  }
+  return nullptr;
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
   auto fail = [error](const std::string& message) {
     if (error) *error = message;
-    return std::optional<CommandLine>();
+    return false;
   };
+  values_.clear();
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
-      *out = args[++i];
-      return true;
-    };
-    std::string text;
-    if (flag == "--help" || flag == "-h") {
-      line.help = true;
-    } else if (flag == "--headless") {
-      line.headless = true;
-    } else if (flag == "--frames") {
-      long frames = 0;
-      if (!value(&text)) return fail("--frames needs a number of frames");
-      if (!ParseNumber(text, &frames) || frames < 0) {
-        return fail("--frames: '" + text + "' is not a whole number of frames (0 or more)");
-      }
-      line.frames = frames;
-    } else if (flag == "--data-dir") {
-      if (!value(&text) || text.empty()) return fail("--data-dir needs a folder");
-      line.dataDir = text;
-    } else if (flag == "--assets") {
-      if (!value(&text) || text.empty()) return fail("--assets needs a folder");
-      line.assetRoot = text;
-    } else if (flag == "--seed") {
-      std::uint64_t seed = 0;
-      if (!value(&text)) return fail("--seed needs a number");
-      if (!ParseNumber(text, &seed)) return fail("--seed: '" + text + "' is not a whole number (0 or more)");
-      line.seed = seed;
-    } else if (flag == "--ads") {
-      if (!value(&text)) return fail("--ads needs a mode: ready, ready-close-first, none or fail");
-      if (text != "ready" && text != "ready-close-first" && text != "none" && text != "fail") {
-        return fail("--ads: '" + text + "' is not one of ready, ready-close-first, none, fail");
-      }
-      line.ads = text;
-    } else if (flag == "--record-audio") {
-      if (!value(&text) || text.empty()) return fail("--record-audio needs a WAV file name");
-      line.recordAudio = text;
-    } else if (flag == "--record-input") {
-      if (!value(&text) || text.empty()) return fail("--record-input needs a file name");
-      line.recordInput = text;
-    } else if (flag == "--replay") {
-      if (!value(&text) || text.empty()) return fail("--replay needs a recorded input file");
-      line.replay = text;
-    } else if (flag == "--dump-state") {
-      if (!value(&text) || text.empty()) return fail("--dump-state needs a file name");
-      line.dumpState = text;
-    } else if (flag == "--script") {
-      if (!value(&text) || text.empty()) return fail("--script needs a script file");
-      line.script = text;
-    } else if (flag == "--autoplay") {
-      long boards = 0;
-      if (!value(&text)) return fail("--autoplay needs a number of boards");
-      if (!ParseNumber(text, &boards) || boards < 1) {
-        return fail("--autoplay: '" + text + "' is not a whole number of boards (1 or more)");
-      }
-      line.autoplay = boards;
-    } else if (flag == "--mode") {
-      if (!value(&text)) return fail("--mode needs a mode: campaign, limited or timetrial");
-      if (text != "campaign" && text != "limited" && text != "timetrial") {
-        return fail("--mode: '" + text + "' is not one of campaign, limited, timetrial");
-      }
-      line.mode = text;
-      modeGiven = true;
-    } else if (flag == "--blunder") {
-      line.blunder = true;
-    } else if (flag == "--level") {
-      long map = 0;
-      if (!value(&text)) return fail("--level needs a map number");
-      if (!ParseNumber(text, &map) || map < 1) {
-        return fail("--level: '" + text + "' is not a map number (1 or more)");
-      }
-      line.level = map;
-    } else {
-      return fail("unknown flag '" + flag + "' (see --help)");
+    const std::string& given = args[i];
+    const Flag* flag = Find(given == "-h" ? "--help" : given);
+    if (!flag) return fail("unknown flag '" + given + "' (see --help)");
+    if (flag->kind == FlagKind::Switch) {
+      values_[flag->name] = "";
+      continue;
     }
-  }
-  // The player's options mean nothing without the player.
-  if (modeGiven && !line.autoplay) return fail("--mode is for --autoplay; give --autoplay N too");
-  if (line.blunder && !line.autoplay) return fail("--blunder is for --autoplay; give --autoplay N too");
-  if (line.blunder && line.mode != "limited") {
-    return fail("--blunder needs --mode limited (only the limited-move mode can be lost)");
-  }
-  // A script drives the input itself; so do the player and a replay.
-  if (!line.script.empty() && line.autoplay) {
-    return fail("--script and --autoplay both drive the input; give one of them");
-  }
-  if (!line.script.empty() && !line.replay.empty()) {
-    return fail("--script and --replay both drive the input; give one of them");
-  }
-  // Writing the recording or the dump over the script would lose the script.
-  const std::pair<const char*, const std::filesystem::path*> outputs[] = {{"--record-input", &line.recordInput},
-                                                                          {"--dump-state", &line.dumpState}};
-  for (const auto& [flag, output] : outputs) {
-    if (!line.script.empty() && !output->empty() && SameFile(*output, line.script)) {
-      return fail(std::string(flag) + " and --script name the same file '" + line.script.string() + "'");
+    // A flag's value never starts with "--": "--seed --headless" is a missing seed.
+    const bool hasValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 && !args[i + 1].empty();
+    if (!hasValue) {
+      std::string needs = flag->name + " needs " + flag->needs;
+      if (flag->kind == FlagKind::Choice) needs += ": " + ListOf(flag->choices, " or ");
+      return fail(needs);
     }
+    const std::string& value = args[++i];
+    if (flag->kind == FlagKind::Number) {
+      std::uint64_t number = 0;
+      if (!ParseNumber(value, &number) || number < flag->least) {
+        return fail(flag->name + ": '" + value + "' is not " + flag->is + " (" + std::to_string(flag->least) +
+                    " or more)");
+      }
+    } else if (flag->kind == FlagKind::Choice &&
+               std::find(flag->choices.begin(), flag->choices.end(), value) == flag->choices.end()) {
+      return fail(flag->name + ": '" + value + "' is not one of " + ListOf(flag->choices, ", "));
+    }
+    values_[flag->name] = value;
   }
-  // Recording over the file being replayed would lose the recording.
-  if (!line.recordInput.empty() && !line.replay.empty() && SameFile(line.recordInput, line.replay)) {
-    return fail("--record-input and --replay name the same file '" + line.replay.string() + "'");
-  }
-  return line;
+  return true;
 }
 
-std::filesystem::path CommandLine::DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::filesystem::path(xdg) / "socketjam";
+std::string CommandLine::HelpText(std::string_view usage) const {
+  std::size_t column = 0;
+  for (const Flag& flag : flags_) column = std::max(column, Usage(flag).size());
+  column += 4;  // two blanks before the flag, at least two after it
+  std::string text = "usage: " + std::string(usage) + "\n";
+  for (const HelpEntry& entry : help_) {
+    if (!entry.section.empty()) {
+      text += entry.section + "\n";
+      continue;
+    }
+    const Flag& flag = *Find(entry.flag);
+    std::string line = "  " + Usage(flag);
+    line.resize(column, ' ');
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = flag.help.find('\n', start);
+      text += line + flag.help.substr(start, end == std::string::npos ? std::string::npos : end - start) + "\n";
+      if (end == std::string::npos) break;
+      start = end + 1;
+      line.assign(column, ' ');
+    }
   }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".local/share/socketjam";
-  }
-  return std::filesystem::current_path() / "socketjam-data";
+  return text;
+}
+
+bool CommandLine::has(std::string_view name) const { return values_.find(name) != values_.end(); }
+
+std::string CommandLine::text(std::string_view name) const {
+  auto found = values_.find(name);
+  return found == values_.end() ? std::string() : found->second;
+}
+
+std::optional<std::uint64_t> CommandLine::number(std::string_view name) const {
+  auto found = values_.find(name);
+  std::uint64_t value = 0;
+  if (found == values_.end() || !ParseNumber(found->second, &value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace engine

@@ -1,19 +1,20 @@
 #include "engine/app/Launcher.h"
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
 #include <vector>
 
-#include "engine/app/CommandLine.h"
-#include "engine/app/headless/HeadlessApp.h"
+#include "engine/app/Application.h"
+#include "engine/app/FrameDriver.h"
+#include "engine/app/FrontEnd.h"
+#include "engine/app/RunSchedule.h"
+#include "engine/app/Screenshot.h"
+#include "engine/app/desktop/DesktopFrontEnd.h"
+#include "engine/app/headless/HeadlessFrontEnd.h"
 #include "engine/asset/AssetStore.h"
 #include "engine/asset/SceneFile.h"
 #include "engine/base/Log.h"
@@ -24,9 +25,6 @@
 namespace engine {
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-void RequestStop(int) { stopRequested = 1; }
-
 std::filesystem::path DefaultAssetRoot(const char* argv0) {
   std::error_code error;
   std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -34,72 +32,23 @@ std::filesystem::path DefaultAssetRoot(const char* argv0) {
   return binary.parent_path() / "assets";
 }
 
-}  // namespace
-
-int Launch(int argc, char** argv, const LaunchOptions& options) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  std::string error;
-  std::optional<CommandLine> line = CommandLine::Parse(args, &error);
-  if (!line) {
-    std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.c_str());
-    return 2;
-  }
-  if (line->help) {
-    std::fputs(CommandLine::HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (!line->headless) {
-    Log::Info("There is no window front-end yet; running headless.");
-  }
-  if (!line->dumpState.empty() && !options.dumpState) {
-    std::fprintf(stderr, "%s: --dump-state: this program has no state dump\n", options.programName.c_str());
-    return 2;
-  }
-  // A recording is read whole before anything starts: a malformed line stops the run here.
-  std::unique_ptr<InputReplay> loadedReplay;
-  if (!line->replay.empty()) {
-    loadedReplay = InputReplay::Load(line->replay, &error);
-    if (!loadedReplay) {
-      std::fprintf(stderr, "%s: --replay: %s\n", options.programName.c_str(), error.c_str());
-      return 2;
-    }
-  }
-  if (line->autoplay && !options.autoplay) {
-    std::fprintf(stderr, "%s: --autoplay: this program has no built-in player\n", options.programName.c_str());
-    return 2;
-  }
-  if (line->autoplay && !line->replay.empty()) {
-    std::fprintf(stderr, "%s: --replay and --autoplay both drive the input; give one of them\n",
-                 options.programName.c_str());
-    return 2;
-  }
-  // A script is read whole before anything starts: a malformed line stops the run here.
-  LaunchOptions::ScriptRun script;
-  if (!line->script.empty()) {
-    if (!options.loadScript) {
-      std::fprintf(stderr, "%s: --script: this program runs no input scripts\n", options.programName.c_str());
-      return 2;
-    }
-    script = options.loadScript(*line, &error);
-    if (!script) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
-    }
-  }
-
+// The app's settings from the flags; the seed from the replay when it names one, else a fresh
+// one when none was given (`drewSeed`).
+AppConfig ConfigFor(const LaunchPlan& plan, const LaunchOptions& options, const char* argv0, bool* drewSeed) {
+  const EngineFlags& flags = plan.flags;
   AppConfig config;
-  config.assetRoot = line->assetRoot.empty() ? DefaultAssetRoot(argc > 0 ? argv[0] : "") : line->assetRoot;
-  config.dataDir = line->dataDir.empty() ? CommandLine::DefaultDataDir() : line->dataDir;
-  config.seeded = line->seed.has_value();
-  config.seed = line->seed.value_or(0);
-  if (loadedReplay && loadedReplay->seed()) {
+  config.assetRoot = flags.assetRoot.empty() ? DefaultAssetRoot(argv0) : flags.assetRoot;
+  config.dataDir = flags.dataDir.empty() ? EngineFlags::DefaultDataDir(options.dataFolderName) : flags.dataDir;
+  config.seeded = flags.seed.has_value();
+  config.seed = flags.seed.value_or(0);
+  if (plan.replay && plan.replay->seed()) {
     // A replay draws what the recorded run drew, unless told otherwise.
-    if (!line->seed) {
+    if (!flags.seed) {
       config.seeded = true;
-      config.seed = *loadedReplay->seed();
-    } else if (*line->seed != *loadedReplay->seed()) {
-      Log::Warning("--seed " + std::to_string(*line->seed) + " is not the recording's seed " +
-                   std::to_string(*loadedReplay->seed()) + "; the replay may go another way");
+      config.seed = *plan.replay->seed();
+    } else if (*flags.seed != *plan.replay->seed()) {
+      Log::Warning("--seed " + std::to_string(*flags.seed) + " is not the recording's seed " +
+                   std::to_string(*plan.replay->seed()) + "; the replay may go another way");
     }
   }
   if (!config.seeded) {
@@ -107,21 +56,107 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
     // player reports can be played again.
     config.seeded = true;
     config.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
-    Log::Info("Random seed " + std::to_string(config.seed) + " (give --seed to choose one)");
+    *drewSeed = true;
   }
-  config.adMode = line->ads;
-  config.recordAudio = line->recordAudio;
-  config.unheardAudio = true;  // headless: no sound card, so only a recording is mixed
+  config.adMode = flags.ads;
+  config.recordAudio = flags.recordAudio;
+  config.unheardAudio = flags.headless;  // no sound card: only a recording is mixed
+  return config;
+}
+
+}  // namespace
+
+LaunchPlan::LaunchPlan() = default;
+LaunchPlan::~LaunchPlan() = default;
+LaunchPlan::LaunchPlan(LaunchPlan&&) noexcept = default;
+LaunchPlan& LaunchPlan::operator=(LaunchPlan&&) noexcept = default;
+
+CommandLine DeclareFlags(const LaunchOptions& options) {
+  CommandLine line;
+  EngineFlags::Declare(line, options.dataFolderName);
+  if (options.declareFlags) {
+    line.Section("game flags:");
+    options.declareFlags(line);
+  }
+  return line;
+}
+
+std::optional<LaunchPlan> PlanLaunch(const std::vector<std::string>& args, const LaunchOptions& options,
+                                     std::string* error) {
+  LaunchPlan plan;
+  plan.line = DeclareFlags(options);
+  if (!plan.line.Parse(args, error)) return std::nullopt;
+  std::optional<EngineFlags> flags = EngineFlags::Read(plan.line, error);
+  if (!flags) return std::nullopt;
+  plan.flags = std::move(*flags);
+  if (plan.flags.help) return plan;
+  if (!plan.flags.dumpState.empty() && !options.dumpState) {
+    *error = "--dump-state: this program has no state dump";
+    return std::nullopt;
+  }
+  if (options.prepare) {
+    plan.game = options.prepare(plan.line, error);
+    if (!plan.game) return std::nullopt;
+  }
+  const std::string driver = plan.game ? plan.game->driverFlag() : std::string();
+  if (!driver.empty() && !plan.flags.replay.empty()) {
+    *error = driver + " and --replay both drive the input; give one of them";
+    return std::nullopt;
+  }
+  // What the flags name is read whole before anything starts: a malformed line stops here.
+  if (!plan.flags.replay.empty()) {
+    plan.replay = InputReplay::Load(plan.flags.replay, error);
+    if (!plan.replay) {
+      *error = "--replay: " + *error;
+      return std::nullopt;
+    }
+  }
+  if (plan.game) {
+    if (std::string problem = plan.game->Load(); !problem.empty()) {
+      *error = std::move(problem);
+      return std::nullopt;
+    }
+  }
+  return plan;
+}
+
+int Launch(int argc, char** argv, const LaunchOptions& options) {
+  const char* program = options.programName.c_str();
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string error;
+  std::optional<LaunchPlan> plan = PlanLaunch(args, options, &error);
+  if (!plan) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return 2;
+  }
+  const EngineFlags& flags = plan->flags;
+  if (flags.help) {
+    std::fputs(plan->line.HelpText(options.programName + " [flags]").c_str(), stdout);
+    return 0;
+  }
+
+  bool drewSeed = false;
+  const AppConfig config = ConfigFor(*plan, options, argc > 0 ? argv[0] : "", &drewSeed);
   if (!std::filesystem::is_directory(config.assetRoot)) {
-    std::fprintf(stderr, "%s: asset folder not found: %s\n", options.programName.c_str(),
-                 config.assetRoot.c_str());
+    std::fprintf(stderr, "%s: asset folder not found: %s\n", program, config.assetRoot.c_str());
     return 1;
   }
 
   RegisterEngineComponents();
   if (options.registerComponents) options.registerComponents();
 
-  HeadlessApp app(config);
+  std::unique_ptr<FrontEnd> frontEnd;
+  if (flags.headless) {
+    frontEnd = std::make_unique<HeadlessFrontEnd>(config);
+  } else {
+    frontEnd = DesktopFrontEnd::Open(config, options.windowTitle, &error);
+    if (!frontEnd) {
+      std::fprintf(stderr, "%s: %s; run it with --headless to play without a window\n", program, error.c_str());
+      return 2;
+    }
+  }
+  if (drewSeed) Log::Info("Random seed " + std::to_string(config.seed) + " (give --seed to choose one)");
+  Application& app = frontEnd->app();
   const std::filesystem::path sceneFile = config.assetRoot / (options.startScene + ".scene.json");
   if (!LoadSceneFile(sceneFile, app.scene(), app.assets().Resolver(), &error)) {
     Log::Error("Cannot start: " + error);
@@ -129,78 +164,59 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   }
 
   // Both sit on the input system, so any front-end records and replays the same way; declared
-  // after the app, they let go of its input before it goes.
-  std::unique_ptr<InputReplay> replay = std::move(loadedReplay);
+  // after the front-end, they let go of its app's input before it goes.
+  std::unique_ptr<InputReplay> replay = std::move(plan->replay);
   std::unique_ptr<InputRecorder> recorder;
-  if (!line->recordInput.empty()) {
-    recorder = InputRecorder::Open(line->recordInput, &error);
+  if (!flags.recordInput.empty()) {
+    recorder = InputRecorder::Open(flags.recordInput, &error);
     if (!recorder) {
-      std::fprintf(stderr, "%s: --record-input: %s\n", options.programName.c_str(), error.c_str());
+      std::fprintf(stderr, "%s: --record-input: %s\n", program, error.c_str());
       return 2;
     }
     recorder->Start(config.seed);
     recorder->Attach(app.input(), app.clock());
   }
   if (replay) replay->Attach(app.input(), app.clock());
-  // At quit: the recording gets its end line and the state dump is written. False when the
-  // dump could not be.
-  auto finishRun = [&] {
-    if (recorder) recorder->Finish();
-    if (line->dumpState.empty()) return true;
-    std::string problem;
-    if (options.dumpState(app, line->dumpState, &problem)) return true;
-    Log::Error(problem);
-    return false;
-  };
 
-  if (options.configure) {
-    const std::string problem = options.configure(app, *line);
-    if (!problem.empty()) {
-      std::fprintf(stderr, "%s: %s\n", options.programName.c_str(), problem.c_str());
+  std::unique_ptr<FrameDriver> driver;
+  if (plan->game) {
+    if (const std::string problem = plan->game->Configure(app, &driver); !problem.empty()) {
+      std::fprintf(stderr, "%s: %s\n", program, problem.c_str());
       return 2;
     }
   }
-  if (line->autoplay) {
-    // The player prints its own report on stdout; nothing else goes there.
-    const int status = options.autoplay(app, *line);
-    app.Quit();
-    return finishRun() ? status : 1;
-  }
 
-  if (script) {
-    // The runner reports on its own; --frames N runs N frames more after the last line.
-    int status = script(app);
-    for (long more = 0; status == 0 && more < line->frames.value_or(0) && !app.hasQuit(); ++more) {
-      app.AdvanceFrame();
-    }
-    app.Quit();
-    return finishRun() ? status : 1;
-  }
-
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
-  long frames = 0;
   // A replay lasts as long as the recorded run did, and --frames more.
-  std::optional<long> budget = line->frames;
-  if (replay) budget = static_cast<long>(replay->endFrame()) + line->frames.value_or(0);
-  if (budget) {
-    for (; frames < *budget && !stopRequested && !app.hasQuit(); ++frames) app.AdvanceFrame();
-  } else {
-    // No frame budget: keep a steady pace instead of spinning a core, until interrupted.
-    const auto step = std::chrono::duration<double>(app.frameStep());
-    auto next = std::chrono::steady_clock::now();
-    while (!stopRequested && !app.hasQuit()) {
-      app.AdvanceFrame();
-      ++frames;
-      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(step);
-      std::this_thread::sleep_until(next);
+  std::optional<long> budget = flags.frames;
+  if (replay) budget = static_cast<long>(replay->endFrame()) + flags.frames.value_or(0);
+  const bool reproducible = driver || replay || recorder;
+  RunSchedule schedule(app, driver.get(), budget, reproducible);
+  frontEnd->Run(schedule);
+  app.Quit();
+
+  // At quit: the recording gets its end line, the state dump and the screenshot are written.
+  bool finished = true;
+  if (recorder) recorder->Finish();
+  if (!flags.dumpState.empty()) {
+    std::string problem;
+    if (!options.dumpState(app, flags.dumpState, &problem)) {
+      Log::Error(problem);
+      finished = false;
     }
   }
-  app.Quit();
-  const bool finished = finishRun();
-  std::printf("%s: ran %ld frames (%.2f s of game time), %zu objects in the scene\n",
-              options.programName.c_str(), frames, app.clock().time(), app.scene().objectCount());
-  return finished ? 0 : 1;
+  if (!flags.screenshot.empty()) {
+    std::string problem;
+    if (!WriteScreenshot(app, flags.screenshot, &problem)) {
+      Log::Error("--screenshot: " + problem);
+      finished = false;
+    }
+  }
+  if (!driver) {
+    // A driver reports on its own; nothing else goes on stdout then.
+    std::printf("%s: ran %ld frames (%.2f s of game time), %zu objects in the scene\n", program,
+                schedule.framesRun(), app.clock().time(), app.scene().objectCount());
+  }
+  return finished ? schedule.status() : 1;
 }
 
 }  // namespace engine

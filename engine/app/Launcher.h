@@ -1,39 +1,78 @@
 #pragma once
-// The program's entry: parses the command line, builds the application for the chosen
-// front-end, loads the start scene and runs frames until told to stop, or hands the app to
-// the game's built-in player (--autoplay) or its input-script runner (--script).
+// The program's entry: reads the command line (the engine's flags and the game's own), builds
+// the chosen front-end (a window unless --headless), loads the start scene and runs frames until
+// the run is over: a frame budget, a replay's length, the game's driver of the input (an input
+// script, a built-in player) finishing, the game quitting, or the window closing.
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/EngineFlags.h"
 
 namespace engine {
 
 class Application;
-class HeadlessApp;
-struct CommandLine;
+class FrameDriver;
+class InputReplay;
+
+// The game's part of one run, made from its command line before anything starts.
+class GameRun {
+ public:
+  virtual ~GameRun() = default;
+  // The game's flag that drives the input in this run ("--script"), or empty. Refused beside
+  // --replay, which drives the input too.
+  virtual std::string driverFlag() const { return {}; }
+  // Reads whole what the game's flags name (an input script), still before the game starts.
+  // Empty, or the error ("FILE:LINE: reason"): the program stops with exit status 2.
+  virtual std::string Load() { return {}; }
+  // The start scene is loaded and its first frame not yet run: applies the game's flags and,
+  // when they ask for one, hands back the driver that plays the run. Empty, or what is wrong
+  // with a flag: the program stops with exit status 2.
+  virtual std::string Configure(Application& app, std::unique_ptr<FrameDriver>* driver) = 0;
+};
 
 struct LaunchOptions {
   std::string programName = "socketjam";
-  std::string startScene = "Scenes/Main";   // asset path of the scene file, without extension
-  std::function<void()> registerComponents; // the game's component types, before any load
+  std::string windowTitle = "Socket Jam";
+  std::string dataFolderName = "socketjam";  // under the user's data folder (--data-dir)
+  std::string startScene = "Scenes/Main";    // asset path of the scene file, without extension
+  std::function<void()> registerComponents;  // the game's component types, before any load
   // Writes the game's whole state to a file at quit (--dump-state); false, with `error` set,
   // when it cannot. Without it --dump-state is refused.
   std::function<bool(Application&, const std::filesystem::path&, std::string* error)> dumpState;
-  // Run once the start scene is loaded, before its first frame: the game applies the flags
-  // that are its own (--level). A non-empty result is a command-line error: printed, exit 2.
-  std::function<std::string(HeadlessApp&, const CommandLine&)> configure;
-  // The built-in player, run instead of the frame loop when --autoplay is given. It drives the
-  // app itself and returns the exit status (0 when every board went as planned).
-  std::function<int(HeadlessApp&, const CommandLine&)> autoplay;
-  // An input script (--script FILE), read whole before the game starts: returns the run, which
-  // drives the app itself and returns the exit status (0 when every line held), or nothing with
-  // `error` set ("FILE:LINE: reason"; printed, exit 2).
-  using ScriptRun = std::function<int(HeadlessApp&)>;
-  std::function<ScriptRun(const CommandLine&, std::string* error)> loadScript;
+  // The game's own flags, declared after the engine's.
+  std::function<void(CommandLine&)> declareFlags;
+  // Reads and checks the game's flags (against the engine's too) once the line is parsed;
+  // null, with `error` set, when they cannot go together.
+  std::function<std::unique_ptr<GameRun>(const CommandLine&, std::string* error)> prepare;
 };
 
+// The command line read and checked before anything starts.
+struct LaunchPlan {
+  CommandLine line;
+  EngineFlags flags;
+  std::unique_ptr<GameRun> game;         // null with --help, or for a program without a game part
+  std::unique_ptr<InputReplay> replay;   // read whole (--replay)
+
+  LaunchPlan();
+  ~LaunchPlan();
+  LaunchPlan(LaunchPlan&&) noexcept;
+  LaunchPlan& operator=(LaunchPlan&&) noexcept;
+};
+
+// Every flag the program takes: the engine's, then the game's.
+CommandLine DeclareFlags(const LaunchOptions& options);
+// Parses `args` (without argv[0]) and checks the flags, then reads what they name (a replay, a
+// script). Nothing, with `error` set (without the program's name), when the run cannot start.
+std::optional<LaunchPlan> PlanLaunch(const std::vector<std::string>& args, const LaunchOptions& options,
+                                     std::string* error);
+
 // Returns the process exit status: 0 on a clean run, 1 when the run failed, 2 on a bad
-// command line.
+// command line or when there is no display to open a window on.
 int Launch(int argc, char** argv, const LaunchOptions& options);
 
 }  // namespace engine

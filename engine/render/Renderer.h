@@ -1,19 +1,21 @@
 #pragma once
-// What a drawing backend implements. Render draws `scene` as `camera` sees it: the active
-// objects whose layer the camera's culling mask has, with their enabled renderers.
+// What a drawing backend implements. Draw takes one frame as plain data (RenderFrame.h, made
+// from the scene by FrameExtractor) and draws it; a backend never walks the scene itself.
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 
-class Camera;
-class Scene;
+struct RenderFrame;
 
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  virtual void Render(Scene& scene, Camera& camera) = 0;
+  virtual void Draw(const RenderFrame& frame) = 0;
 
-  // Renders Scene::Current() through Camera::Main(); false (drawing nothing) when either is
-  // missing. What an application's render hook calls.
-  bool RenderMain();
+  // The pixels of the last drawn frame: RGBA8, rows from the top, width × height of them.
+  // False (leaving the arguments alone) for a backend that keeps no pixels.
+  virtual bool ReadPixels(std::vector<std::uint8_t>* rgba, int* width, int* height);
 };
 
 }  // namespace engine

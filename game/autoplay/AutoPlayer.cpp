@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/app/headless/HeadlessApp.h"
+#include "engine/app/Application.h"
 #include "engine/scene/EnumNames.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
@@ -31,7 +31,7 @@ bool InstrumentRewardAfter(int completedLevel) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::HeadlessApp& app, AutoplayOptions options, AutoplayReport& report)
+AutoPlayer::AutoPlayer(engine::Application& app, AutoplayOptions options, AutoplayReport& report)
     : app_(app), options_(options), report_(report), finger_(app) {}
 
 std::string_view AutoPlayer::ModeName(AutoplayMode mode) {
@@ -52,27 +52,50 @@ std::optional<AutoplayMode> AutoPlayer::ModeFromName(std::string_view name) {
   return std::nullopt;
 }
 
-bool AutoPlayer::Run() {
-  const auto wallStart = std::chrono::steady_clock::now();
-  lastProgress_ = app_.clock().realTime();
-  if (options_.blunder && options_.mode != AutoplayMode::LIMITED) {
-    Fail("a deliberate loss needs the limited-move mode");
-  }
-  while (!done_ && failure_.empty()) {
-    if (app_.hasQuit()) {
-      Fail("the game quit before the run was over");
-      break;
+bool AutoPlayer::Step() {
+  if (over_) return false;
+  if (!begun_) {
+    begun_ = true;
+    wallStart_ = std::chrono::steady_clock::now();
+    lastProgress_ = app_.clock().realTime();
+    if (options_.blunder && options_.mode != AutoplayMode::LIMITED) {
+      Fail("a deliberate loss needs the limited-move mode");
     }
-    acted_ = false;
-    Act();
-    if (done_ || !failure_.empty()) break;
-    if (!acted_) app_.AdvanceFrame();
-    if (app_.clock().realTime() - lastProgress_ > options_.stuckSeconds) {
-      Fail("stuck on " + ScreenName() + (boardLevel_ > 0 ? " (" + BoardName() + ")" : std::string()) + " for " +
-           std::to_string(static_cast<int>(options_.stuckSeconds)) + " s, waiting for " + waitingFor_);
-    }
+  } else {
+    // The last decision's frames have run: its gesture's, or the one frame of waiting.
+    if (finger_.Continue()) return true;
+    // A gesture is a step forward once its last frame has run.
+    if (acted_) Progress();
+    CheckStuck();
   }
+  if (done_ || !failure_.empty()) {
+    over_ = true;
+    return false;
+  }
+  if (app_.hasQuit()) {
+    Fail("the game quit before the run was over");
+    over_ = true;
+    return false;
+  }
+  acted_ = false;
+  Act();
+  if (done_ || !failure_.empty()) {
+    over_ = true;
+    return false;
+  }
+  return true;
+}
 
+void AutoPlayer::CheckStuck() {
+  if (!failure_.empty() || app_.clock().realTime() - lastProgress_ <= options_.stuckSeconds) return;
+  Fail("stuck on " + ScreenName() + (boardLevel_ > 0 ? " (" + BoardName() + ")" : std::string()) + " for " +
+       std::to_string(static_cast<int>(options_.stuckSeconds)) + " s, waiting for " + waitingFor_);
+}
+
+int AutoPlayer::Finish() {
+  if (reported_) return failure_.empty() ? 0 : 1;
+  reported_ = true;
+  if (!over_) Fail("the run was stopped before it was over, waiting for " + waitingFor_);
   SummaryRecord summary;
   summary.ok = failure_.empty();
   summary.error = failure_;
@@ -86,10 +109,11 @@ bool AutoPlayer::Run() {
       summary.trialCoins = trialCoins_;
     }
   }
-  summary.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const auto wallEnd = std::chrono::steady_clock::now();
+  summary.realSeconds = begun_ ? std::chrono::duration<double>(wallEnd - wallStart_).count() : 0;
   summary.gameSeconds = app_.clock().time();
   report_.Summary(summary);
-  return summary.ok;
+  return summary.ok ? 0 : 1;
 }
 
 void AutoPlayer::Act() {

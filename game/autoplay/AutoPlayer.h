@@ -12,10 +12,16 @@
 //              it waits for the clock), then it collects the trial's payout and goes home.
 //
 // A run that makes no progress for `stuckSeconds` fails, naming the screen and what it waited for.
+//
+// The player is a frame driver (engine/app/FrameDriver.h): the front-end gives it each gap
+// between frames. A decision that starts a gesture plays the gesture's frames before the next
+// decision; a decision to wait lets one frame run.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/app/FrameDriver.h"
 #include "engine/scene/Object.h"
 #include "game/autoplay/AutoplayReport.h"
 #include "game/autoplay/Finger.h"
@@ -23,8 +29,8 @@
 #include "game/core/Enums.h"
 
 namespace engine {
+class Application;
 class GameObject;
-class HeadlessApp;
 }  // namespace engine
 
 class GameManager;
@@ -40,13 +46,15 @@ struct AutoplayOptions {
   double stuckSeconds = 120;                // unscaled seconds without progress that fail the run
 };
 
-class AutoPlayer {
+class AutoPlayer final : public engine::FrameDriver {
  public:
-  AutoPlayer(engine::HeadlessApp& app, AutoplayOptions options, AutoplayReport& report);
+  AutoPlayer(engine::Application& app, AutoplayOptions options, AutoplayReport& report);
 
-  // Plays until every planned board is finished or the run fails, then writes the summary.
-  // True when every board went as planned.
-  bool Run();
+  // Plays one gap between frames; false once every planned board is finished or the run failed.
+  bool Step() override;
+  // Writes the summary line; 0 when every board went as planned, else 1. A run cut short
+  // before it was over fails.
+  int Finish() override;
   const std::string& failure() const { return failure_; }
 
   // "campaign", "limited", "timetrial" and back.
@@ -54,8 +62,11 @@ class AutoPlayer {
   static std::optional<AutoplayMode> ModeFromName(std::string_view name);
 
  private:
-  // One decision. A gesture runs its own frames; otherwise the caller runs one.
+  // One decision. A gesture it starts plays its frames before the next decision; otherwise one
+  // frame runs.
   void Act();
+  // After the last decision's frames: fails a run that made no progress for too long.
+  void CheckStuck();
   void OnMenu(UIManager& ui, GameManager& game);
   void OnBoard(GameManager& game);
   void OnResult(UIManager& ui, GameManager& game);
@@ -78,13 +89,17 @@ class AutoPlayer {
   static std::string ScreenName();  // "screen RESULT", the UI manager's current state
   std::string BoardName() const;    // "level 3 (map 3)"
 
-  engine::HeadlessApp& app_;
+  engine::Application& app_;
   AutoplayOptions options_;
   AutoplayReport& report_;
   Finger finger_;
   MovePlan plan_;
 
-  bool acted_ = false;       // this decision ran frames of its own
+  bool begun_ = false;       // the first step has run
+  bool over_ = false;        // Step returned false
+  bool reported_ = false;    // the summary is written
+  std::chrono::steady_clock::time_point wallStart_;
+  bool acted_ = false;       // this decision started a gesture
   bool done_ = false;
   std::string failure_;
   std::string waitingFor_ = "the game to start";

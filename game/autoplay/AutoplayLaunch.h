@@ -1,17 +1,14 @@
 #pragma once
-// The game's side of the program's launch (engine/app/Launcher.h): the flag the game applies
-// itself, and the built-in player that --autoplay hands the app to.
-#include <string>
+// The game's side of --autoplay: the driver that plays the run with the built-in player, writes
+// its JSON lines on stdout and any failure on stderr ("autoplay: why"). Its exit status is 0
+// when every board went as planned, 1 otherwise.
+#include <memory>
+
+#include "game/autoplay/AutoPlayer.h"
 
 namespace engine {
-class HeadlessApp;
-struct CommandLine;
+class Application;
+class FrameDriver;
 }  // namespace engine
 
-// --level N: every board load uses map N (the game manager's testing map). Run once the
-// start scene is loaded; empty, or what is wrong with the flag.
-std::string ConfigureGame(engine::HeadlessApp& app, const engine::CommandLine& line);
-
-// --autoplay N: plays the run, writes its JSON lines on stdout and any failure on stderr.
-// Returns the exit status: 0 when every board went as planned, 1 otherwise.
-int RunAutoplay(engine::HeadlessApp& app, const engine::CommandLine& line);
+std::unique_ptr<engine::FrameDriver> MakeAutoplayDriver(engine::Application& app, const AutoplayOptions& options);

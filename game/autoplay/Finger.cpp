@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/app/headless/HeadlessApp.h"
+#include "engine/app/Application.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -72,12 +72,44 @@ std::string Finger::Tap(const engine::GameObject& object) {
   std::string why = WhyNotTappable(object);
   if (!why.empty()) return why;
   const engine::Rect rect = engine::RectTransform::ScreenRectOf(object);
-  const engine::Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
-  app_.input().PointerDown(centre);
-  app_.AdvanceFrame();
-  app_.input().PointerUp(centre);
-  app_.AdvanceFrame();
+  TapAt({rect.x + rect.width / 2, rect.y + rect.height / 2});
   return {};
+}
+
+void Finger::TapAt(engine::Vec2 at) {
+  Press(at);
+  phase_ = Phase::Pressed;
+}
+
+void Finger::Press(engine::Vec2 at) {
+  at_ = at;
+  app_.input().PointerDown(at);
+}
+
+void Finger::Release() {
+  app_.input().PointerUp(at_);
+  phase_ = Phase::Released;
+}
+
+bool Finger::Continue() {
+  switch (phase_) {
+    case Phase::Idle:
+      return false;
+    case Phase::Pressed:
+      Release();
+      return true;
+    case Phase::Dragging:
+      DragStep();
+      return true;
+    case Phase::Released:
+      phase_ = Phase::Idle;
+      moving_ = nullptr;
+      handler_ = nullptr;
+      socket_ = nullptr;
+      camera_ = nullptr;
+      return false;
+  }
+  return false;
 }
 
 bool Finger::PressPoint(const Plug& plug, engine::Vec2* at, std::string* why) const {
@@ -151,10 +183,7 @@ std::string Finger::TapInWorld(const engine::GameObject& object) {
   engine::Vec2 at;
   std::string why;
   if (!WorldPoint(object, &at, &why)) return why;
-  app_.input().PointerDown(at);
-  app_.AdvanceFrame();
-  app_.input().PointerUp(at);
-  app_.AdvanceFrame();
+  TapAt(at);
   return {};
 }
 
@@ -171,25 +200,35 @@ std::string Finger::Drag(const Plug& plug, const Holder& socket) {
   std::string why;
   if (!plug.controller) return plug.gameObject().path() + " has no drag handler";
   if (!PressPoint(plug, &at, &why)) return why;
-  const engine::Camera* camera = engine::Camera::Main();
-  const engine::Ref<engine::Transform> moving = &plug.transform();
-  const engine::Ref<Controller> handler = plug.controller.get();
-  app_.input().PointerDown(at);
-  app_.AdvanceFrame();
-  // The press keeps the gap between the finger and the plug; aim the finger that far off the
-  // socket, at the plug's own depth, so the plug itself comes to hang over the socket.
-  const engine::Vec3 goal = socket.transform().position();
-  for (int step = 0; step < kMaxDragSteps && moving && handler && camera; ++step) {
-    const engine::Vec3 plugAt = moving->position();
-    if (step > 0 && Across(plugAt, goal) < kOverSocket) break;
-    const engine::Vec3 gap = handler->screenPoint;
-    const engine::Vec3 aim{goal.x + gap.x, plugAt.y + gap.y, goal.z + gap.z};
-    const engine::Vec3 screen = camera->WorldToScreenPoint(aim);
-    at = {screen.x, screen.y};
-    app_.input().PointerMove(at);
-    app_.AdvanceFrame();
-  }
-  app_.input().PointerUp(at);
-  app_.AdvanceFrame();
+  camera_ = engine::Camera::Main();
+  moving_ = &plug.transform();
+  handler_ = plug.controller.get();
+  socket_ = &socket.transform();
+  step_ = 0;
+  Press(at);
+  phase_ = Phase::Dragging;
   return {};
+}
+
+void Finger::DragStep() {
+  // The socket is looked at once the press has landed, as a finger aims after touching down.
+  if (step_ == 0) {
+    if (!socket_) return Release();
+    goal_ = socket_->position();
+  }
+  if (step_ < kMaxDragSteps && moving_ && handler_ && camera_) {
+    // The press keeps the gap between the finger and the plug; aim the finger that far off the
+    // socket, at the plug's own depth, so the plug itself comes to hang over the socket.
+    const engine::Vec3 plugAt = moving_->position();
+    if (step_ == 0 || Across(plugAt, goal_) >= kOverSocket) {
+      const engine::Vec3 gap = handler_->screenPoint;
+      const engine::Vec3 aim{goal_.x + gap.x, plugAt.y + gap.y, goal_.z + gap.z};
+      const engine::Vec3 screen = camera_->WorldToScreenPoint(aim);
+      at_ = {screen.x, screen.y};
+      app_.input().PointerMove(at_);
+      ++step_;
+      return;
+    }
+  }
+  Release();
 }

@@ -25,6 +25,7 @@ enum class ScriptOp {
   ExpectText,   // expect-text PATH TEXT
   ExpectState,  // expect-state POINTER VALUE
   Dump,         // dump FILE
+  Screenshot,   // screenshot FILE
 };
 
 struct ScriptCommand {
@@ -43,5 +44,5 @@ struct ScriptCommand {
   bool gameShown = true;        // social: show (true) or hide (false)
   std::string property;         // expect: active, interactable, text or Component.field
   std::string value;            // expect, expect-state: the expected value; expect-text: the text
-  std::filesystem::path file;   // dump
+  std::filesystem::path file;   // dump, screenshot
 };

@@ -248,10 +248,15 @@ std::string ReadCommand(std::string_view line, ScriptCommand& command) {
     if (std::string bad = take(1, "dump FILE"); !bad.empty()) return bad;
     if (args[0].empty()) return "dump needs a file name";
     command.file = args[0];
+  } else if (name == "screenshot") {
+    command.op = ScriptOp::Screenshot;
+    if (std::string bad = take(1, "screenshot FILE"); !bad.empty()) return bad;
+    if (args[0].empty()) return "screenshot needs a file name";
+    command.file = args[0];
   } else {
     return "unknown command '" + name +
            "' (wait, frames, tap, press, move, release, tap-object, wait-for, drag-plug, key, ads, social, expect, "
-           "expect-text, expect-state, dump)";
+           "expect-text, expect-state, dump, screenshot)";
   }
   return {};
 }

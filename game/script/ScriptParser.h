@@ -19,6 +19,7 @@
 //   expect-text PATH TEXT          the rest of the line is the text
 //   expect-state POINTER VALUE     a value of the state dump by JSON pointer (/gameManager/mode)
 //   dump FILE                 writes the state dump at that moment
+//   screenshot FILE           writes the last drawn frame as a PNG (in a window, or offscreen)
 #include <filesystem>
 #include <optional>
 #include <string>

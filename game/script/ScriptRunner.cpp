@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/app/headless/HeadlessApp.h"
+#include "engine/app/Application.h"
+#include "engine/app/Screenshot.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/EnumNames.h"
 #include "engine/services/Services.h"
@@ -15,99 +16,131 @@
 #include "game/script/ObjectProbe.h"
 #include "game/script/ValueMatch.h"
 
-ScriptRunner::ScriptRunner(engine::HeadlessApp& app, const Script& script)
+ScriptRunner::ScriptRunner(engine::Application& app, const Script& script)
     : app_(app), script_(script), finger_(app), touch_(app) {}
 
-bool ScriptRunner::Run() {
-  int quitAt = 0;
-  for (const ScriptCommand& command : script_.commands) {
-    if (app_.hasQuit()) {
-      failure_ = script_.Where(command) + ": the game quit at line " + std::to_string(quitAt) +
+bool ScriptRunner::Step() {
+  if (over_) return false;
+  while (next_ < script_.commands.size()) {
+    const ScriptCommand& command = script_.commands[next_];
+    if (!started_ && app_.hasQuit()) {
+      failure_ = script_.Where(command) + ": the game quit at line " + std::to_string(quitAt_) +
                  ", so this line and those after it cannot run";
+      over_ = true;
       return false;
     }
-    if (const std::string why = Step(command); !why.empty()) {
-      failure_ = script_.Where(command) + ": " + why;
+    const Line line = Advance(command);
+    started_ = true;
+    if (line == Line::NeedsFrame) return true;
+    if (line == Line::Failed) {
+      failure_ = script_.Where(command) + ": " + why_;
+      over_ = true;
       return false;
     }
     ++linesRun_;
-    if (app_.hasQuit()) quitAt = command.line;
+    if (app_.hasQuit()) quitAt_ = command.line;
+    ++next_;
+    started_ = false;
   }
-  return true;
+  over_ = true;
+  return false;
 }
 
-void ScriptRunner::RunSeconds(double seconds) {
-  const double end = app_.clock().realTime() + seconds;
-  while (app_.clock().realTime() < end && !app_.hasQuit()) app_.AdvanceFrame();
+int ScriptRunner::Finish() {
+  if (!over_) {
+    over_ = true;
+    const std::string where =
+        next_ < script_.commands.size() ? script_.Where(script_.commands[next_]) : script_.source;
+    failure_ = where + ": the run was stopped before this line was over";
+  }
+  return failure_.empty() ? 0 : 1;
 }
 
-std::string ScriptRunner::Step(const ScriptCommand& command) {
+ScriptRunner::Line ScriptRunner::Failed(std::string why) {
+  why_ = std::move(why);
+  return Line::Failed;
+}
+
+ScriptRunner::Line ScriptRunner::Advance(const ScriptCommand& command) {
+  const auto once = [this](const std::string& why) { return why.empty() ? Line::Done : Failed(why); };
   switch (command.op) {
     case ScriptOp::Wait:
-      RunSeconds(command.seconds);
-      return {};
+      if (!started_) until_ = app_.clock().realTime() + command.seconds;
+      return app_.clock().realTime() < until_ && !app_.hasQuit() ? Line::NeedsFrame : Line::Done;
     case ScriptOp::Frames:
-      for (long frame = 0; frame < command.frames && !app_.hasQuit(); ++frame) app_.AdvanceFrame();
-      return {};
+      if (!started_) framesLeft_ = command.frames;
+      if (framesLeft_ <= 0 || app_.hasQuit()) return Line::Done;
+      --framesLeft_;
+      return Line::NeedsFrame;
     case ScriptOp::Tap:
     case ScriptOp::Press:
     case ScriptOp::Move:
     case ScriptOp::Release:
-      return Point(command);
+    case ScriptOp::Key:
     case ScriptOp::TapObject:
-      return TapObject(command);
+    case ScriptOp::DragPlug:
+      return Gesture(command);
     case ScriptOp::WaitFor:
       return WaitFor(command);
-    case ScriptOp::DragPlug:
-      return DragPlug(command);
-    case ScriptOp::Key:
-      app_.input().KeyDown(command.key);
-      app_.AdvanceFrame();
-      return {};
     case ScriptOp::Ads:
       app_.services().ads().SetMode(command.ads);
-      return {};
+      return Line::Done;
     case ScriptOp::Social:
       // A frame, as for a key: the next line finds the game hidden or shown.
+      if (started_) return Line::Done;
       app_.services().social().CoverGame(!command.gameShown);
-      app_.AdvanceFrame();
-      return {};
+      return Line::NeedsFrame;
     case ScriptOp::Expect:
     case ScriptOp::ExpectText:
-      return Expect(command);
+      return once(Expect(command));
     case ScriptOp::ExpectState:
-      return ExpectState(command);
+      return once(ExpectState(command));
     case ScriptOp::Dump: {
       std::string why;
-      return WriteGameState(app_, command.file, &why) ? std::string() : why;
+      return once(WriteGameState(app_, command.file, &why) ? std::string() : why);
+    }
+    case ScriptOp::Screenshot: {
+      std::string why;
+      return once(engine::WriteScreenshot(app_, command.file, &why) ? std::string() : why);
     }
   }
-  return "this command cannot run";
+  return Failed("this command cannot run");
 }
 
-std::string ScriptRunner::Point(const ScriptCommand& command) {
-  engine::Vec2 at;
+// Lines that touch the screen: the first gap queues the first event (or fails before touching
+// anything); each later gap queues the next event, until the frame after the last has run.
+ScriptRunner::Line ScriptRunner::Gesture(const ScriptCommand& command) {
+  if (started_) {
+    if (finger_.Continue()) return Line::NeedsFrame;
+    return Line::Done;
+  }
   std::string why;
-  if (!touch_.FromCanvas(command.point, &at, &why)) return why;
   engine::InputSystem& input = app_.input();
   switch (command.op) {
-    case ScriptOp::Tap:
-      input.PointerDown(at);
-      app_.AdvanceFrame();
-      input.PointerUp(at);
+    case ScriptOp::TapObject:
+      why = TapObject(command);
       break;
-    case ScriptOp::Press:
-      input.PointerDown(at);
+    case ScriptOp::DragPlug:
+      why = DragPlug(command);
       break;
-    case ScriptOp::Move:
-      input.PointerMove(at);
+    case ScriptOp::Key:
+      input.KeyDown(command.key);
       break;
-    default:
-      input.PointerUp(at);
-      break;
+    default: {
+      engine::Vec2 at;
+      if (!touch_.FromCanvas(command.point, &at, &why)) break;
+      if (command.op == ScriptOp::Tap) {
+        finger_.TapAt(at);
+      } else if (command.op == ScriptOp::Press) {
+        input.PointerDown(at);
+      } else if (command.op == ScriptOp::Move) {
+        input.PointerMove(at);
+      } else {
+        input.PointerUp(at);
+      }
+    }
   }
-  app_.AdvanceFrame();
-  return {};
+  return why.empty() ? Line::NeedsFrame : Failed(why);
 }
 
 std::string ScriptRunner::WhyNotTappable(const engine::GameObject& object) const {
@@ -121,20 +154,17 @@ std::string ScriptRunner::TapObject(const ScriptCommand& command) {
   return ScriptTouch::OnCanvas(*object) ? finger_.Tap(*object) : finger_.TapInWorld(*object);
 }
 
-std::string ScriptRunner::WaitFor(const ScriptCommand& command) {
-  const double end = app_.clock().realTime() + command.seconds;
+ScriptRunner::Line ScriptRunner::WaitFor(const ScriptCommand& command) {
+  if (!started_) until_ = app_.clock().realTime() + command.seconds;
+  // Looked up every frame: the object may appear, or be replaced, while we wait.
   std::string why;
-  while (true) {
-    // Looked up every frame: the object may appear, or be replaced, while we wait.
-    const engine::GameObject* object = ObjectFinder::Find(app_.scene(), command.path, &why);
-    if (object) why = WhyNotTappable(*object);
-    if (why.empty()) return {};
-    if (app_.clock().realTime() >= end || app_.hasQuit()) break;
-    app_.AdvanceFrame();
-  }
+  const engine::GameObject* object = ObjectFinder::Find(app_.scene(), command.path, &why);
+  if (object) why = WhyNotTappable(*object);
+  if (why.empty()) return Line::Done;
+  if (app_.clock().realTime() < until_ && !app_.hasQuit()) return Line::NeedsFrame;
   char waited[32];
   std::snprintf(waited, sizeof waited, "%g", command.seconds);
-  return "waited " + std::string(waited) + " s for " + command.path + " to take a tap: " + why;
+  return Failed("waited " + std::string(waited) + " s for " + command.path + " to take a tap: " + why);
 }
 
 std::string ScriptRunner::DragPlug(const ScriptCommand& command) {

@@ -1,6 +1,6 @@
 #include "game/script/ScriptTouch.h"
 
-#include "engine/app/headless/HeadlessApp.h"
+#include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 

@@ -7,13 +7,13 @@
 #include "engine/base/Math.h"
 
 namespace engine {
+class Application;
 class GameObject;
-class HeadlessApp;
 }  // namespace engine
 
 class ScriptTouch {
  public:
-  explicit ScriptTouch(engine::HeadlessApp& app) : app_(app) {}
+  explicit ScriptTouch(engine::Application& app) : app_(app) {}
 
   // The screen pixel of a point in the root canvas's reference units (1080 x 1920, origin
   // top-left); false, with `why` set, when no canvas is shown.
@@ -23,5 +23,5 @@ class ScriptTouch {
   static bool OnCanvas(const engine::GameObject& object);
 
  private:
-  engine::HeadlessApp& app_;
+  engine::Application& app_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -213,6 +216,62 @@ TEST_F(AudioDeviceTest, SdlDeviceWithoutADriverFallsBackToTheNullDevice) {
   EXPECT_EQ(mixer.framesMixed(), 800u);
   device.Stop();
   EXPECT_FALSE(device.fellBack());
+}
+
+// The device fades in from silence and out to it, a step of 1/FadeFrames a frame, so its output
+// never jumps: starting, pausing and stopping make no click.
+TEST(SdlAudioRamp, MovesTheGainOneStepAFrameAndNeverJumps) {
+  constexpr int frames = SdlAudioDevice::FadeFrames + 100;
+  std::vector<float> block(frames * 2, 0.8f);
+  float gain = 0;
+  SdlAudioDevice::Ramp(block.data(), frames, &gain, 1);
+  EXPECT_EQ(gain, 1.0f);
+  EXPECT_NEAR(block[0], 0.8f / SdlAudioDevice::FadeFrames, 1e-6);
+  EXPECT_EQ(block[0], block[1]) << "both channels of a frame get the same gain";
+  EXPECT_FLOAT_EQ(block[2 * (SdlAudioDevice::FadeFrames - 1)], 0.8f);
+  EXPECT_FLOAT_EQ(block.back(), 0.8f);
+  for (int frame = 1; frame < frames; ++frame) {
+    EXPECT_LE(std::abs(block[2 * frame] - block[2 * (frame - 1)]), 0.8f / SdlAudioDevice::FadeFrames + 1e-6f)
+        << "frame " << frame;
+  }
+
+  // A fade out that starts half way in comes down from where it is, and stays at silence.
+  std::vector<float> out(frames * 2, 0.5f);
+  gain = 0.5f;
+  SdlAudioDevice::Ramp(out.data(), frames, &gain, 0);
+  EXPECT_EQ(gain, 0.0f);
+  EXPECT_NEAR(out[0], 0.5f * (0.5f - 1.0f / SdlAudioDevice::FadeFrames), 1e-6);
+  EXPECT_EQ(out[2 * (SdlAudioDevice::FadeFrames / 2)], 0.0f);
+  EXPECT_EQ(out.back(), 0.0f);
+}
+
+TEST_F(AudioDeviceTest, SdlDevicePausedStopsPullingAndResumesWhereItWas) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  AudioMixer mixer;
+  SdlAudioDevice device(256);
+  device.Start(mixer);
+  if (!device.opened()) GTEST_SKIP() << "SDL's dummy audio driver is not available here";
+  // The dummy driver calls back on its own thread in real time.
+  const auto waitFor = [&](auto done) {
+    for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+  };
+  ASSERT_TRUE(waitFor([&] { return mixer.framesMixed() > 0; }));
+  device.SetPaused(true);
+  EXPECT_TRUE(device.paused());
+  const std::uint64_t atPause = mixer.framesMixed();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(mixer.framesMixed(), atPause) << "a paused device pulls nothing";
+  device.SetPaused(false);
+  EXPECT_TRUE(waitFor([&] { return mixer.framesMixed() > atPause; }));
+  device.Stop();
+  EXPECT_FALSE(device.opened());
+}
+
+TEST(SdlAudioDevice, TakesABufferOfAtMost1024Frames) {
+  EXPECT_EQ(SdlAudioDevice(4096).bufferFrames(), SdlAudioDevice::MaxBufferFrames);
+  EXPECT_EQ(SdlAudioDevice(256).bufferFrames(), 256);
+  EXPECT_EQ(SdlAudioDevice::MaxBufferFrames, 1024);
 }
 
 }  // namespace

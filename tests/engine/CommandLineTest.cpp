@@ -5,27 +5,57 @@
 #include <vector>
 
 #include "engine/app/CommandLine.h"
+#include "engine/app/EngineFlags.h"
+
+namespace {
 
 using engine::CommandLine;
+using engine::EngineFlags;
+using engine::Flag;
 
-TEST(CommandLine, ReadsEveryFlag) {
+CommandLine EngineLine() {
+  CommandLine line;
+  EngineFlags::Declare(line, "socketjam");
+  return line;
+}
+
+// Parses `args` as the engine's flags; the error when the line or the flags are refused.
+std::optional<EngineFlags> Read(const std::vector<std::string>& args, std::string* error) {
+  CommandLine line = EngineLine();
+  if (!line.Parse(args, error)) return std::nullopt;
+  return EngineFlags::Read(line, error);
+}
+
+TEST(CommandLine, ReadsEveryEngineFlag) {
   std::string error;
-  auto line = CommandLine::Parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--assets",
-                                  "/tmp/a", "--seed", "42", "--ads", "fail", "--record-audio", "/tmp/out.wav"},
-                                 &error);
-  ASSERT_TRUE(line) << error;
-  EXPECT_TRUE(line->headless);
-  EXPECT_EQ(line->frames, 120);
-  EXPECT_EQ(line->dataDir, "/tmp/d");
-  EXPECT_EQ(line->assetRoot, "/tmp/a");
-  EXPECT_EQ(line->seed, 42u);
-  EXPECT_EQ(line->ads, "fail");
-  EXPECT_EQ(line->recordAudio, "/tmp/out.wav");
-  EXPECT_FALSE(line->help);
+  auto flags = Read({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--seed",
+                     "18446744073709551615", "--ads", "fail", "--record-audio", "/tmp/out.wav", "--record-input",
+                     "/tmp/in.jsonl", "--replay", "/tmp/old.jsonl", "--dump-state", "/tmp/s.json"},
+                    &error);
+  ASSERT_TRUE(flags) << error;
+  EXPECT_TRUE(flags->headless);
+  EXPECT_EQ(flags->frames, 120);
+  EXPECT_EQ(flags->dataDir, "/tmp/d");
+  EXPECT_EQ(flags->assetRoot, "/tmp/a");
+  EXPECT_EQ(flags->seed, 18446744073709551615u);
+  EXPECT_EQ(flags->ads, "fail");
+  EXPECT_EQ(flags->recordAudio, "/tmp/out.wav");
+  EXPECT_EQ(flags->recordInput, "/tmp/in.jsonl");
+  EXPECT_EQ(flags->replay, "/tmp/old.jsonl");
+  EXPECT_EQ(flags->dumpState, "/tmp/s.json");
+  EXPECT_FALSE(flags->help);
 
-  line = CommandLine::Parse({"--headless", "--ads", "ready-close-first"}, &error);
-  ASSERT_TRUE(line) << error;
-  EXPECT_EQ(line->ads, "ready-close-first");
+  auto windowed = Read({"--screenshot", "shot.png", "-h"}, &error);
+  ASSERT_TRUE(windowed) << error;
+  EXPECT_FALSE(windowed->headless);
+  EXPECT_EQ(windowed->screenshot, "shot.png");
+  EXPECT_TRUE(windowed->help);
+  EXPECT_EQ(windowed->ads, "ready");
+  EXPECT_FALSE(windowed->frames);
+
+  auto closeFirst = Read({"--headless", "--ads", "ready-close-first"}, &error);
+  ASSERT_TRUE(closeFirst) << error;
+  EXPECT_EQ(closeFirst->ads, "ready-close-first");
 }
 
 TEST(CommandLine, BadFlagsNameTheFlagAndTheProblem) {
@@ -34,71 +64,89 @@ TEST(CommandLine, BadFlagsNameTheFlagAndTheProblem) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {{"--frames"}, "--frames needs a number"},
-      {{"--frames", "ten"}, "--frames: 'ten' is not a whole number"},
+      {{"--frames"}, "--frames needs a number of frames"},
+      {{"--frames", "ten"}, "--frames: 'ten' is not a whole number of frames (0 or more)"},
       {{"--frames", "-3"}, "--frames: '-3'"},
       {{"--frames", "12x"}, "'12x'"},
       {{"--seed", "--headless"}, "--seed needs a number"},
+      {{"--seed", "18446744073709551616"}, "--seed: '18446744073709551616' is not a whole number"},
       {{"--data-dir"}, "--data-dir needs a folder"},
-      {{"--volume", "3"}, "unknown flag '--volume'"},
+      {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--volume", "3"}, "unknown flag '--volume' (see --help)"},
+      {{"--ads"}, "--ads needs a mode: ready, ready-close-first, none or fail"},
       {{"--ads", "maybe"}, "--ads: 'maybe' is not one of ready, ready-close-first, none, fail"},
       {{"--record-audio"}, "--record-audio needs a WAV file name"},
-      {{"--autoplay"}, "--autoplay needs a number of boards"},
-      {{"--autoplay", "0"}, "--autoplay: '0' is not a whole number of boards (1 or more)"},
-      {{"--autoplay", "-2"}, "--autoplay: '-2'"},
-      {{"--autoplay", "3", "--mode", "arcade"}, "--mode: 'arcade' is not one of campaign, limited, timetrial"},
-      {{"--autoplay", "3", "--mode"}, "--mode needs a mode"},
-      {{"--mode", "limited"}, "--mode is for --autoplay"},
-      {{"--blunder"}, "--blunder is for --autoplay"},
-      {{"--autoplay", "3", "--blunder"}, "--blunder needs --mode limited"},
-      {{"--autoplay", "3", "--mode", "timetrial", "--blunder"}, "--blunder needs --mode limited"},
-      {{"--level"}, "--level needs a map number"},
-      {{"--level", "0"}, "--level: '0' is not a map number (1 or more)"},
-      {{"--level", "4.5"}, "--level: '4.5'"},
+      {{"--screenshot"}, "--screenshot needs a PNG file name"},
+      {{"--record-input"}, "--record-input needs a file name"},
+      {{"--replay", "--headless"}, "--replay needs a recorded input file"},
+      {{"--dump-state"}, "--dump-state needs a file name"},
+      {{"--record-input", "a.jsonl", "--replay", "./x/../a.jsonl"},
+       "--record-input and --replay name the same file './x/../a.jsonl'"},
+      {{"--headless", "--screenshot", "s.png"}, "--screenshot: the headless game draws nothing"},
+      {{"--dump-state", "s.png", "--screenshot", "s.png"}, "--dump-state and --screenshot name the same file"},
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(CommandLine::Parse(c.args, &error)) << c.args[0];
+    EXPECT_FALSE(Read(c.args, &error)) << c.args[0];
     EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
   }
 }
 
-TEST(CommandLine, ReadsThePlayersFlags) {
+TEST(CommandLine, AProgramsOwnFlagsJoinTheEnginesInTheParseAndTheHelp) {
+  CommandLine line = EngineLine();
+  line.Section("game flags:");
+  line.Declare(Flag::Number("--level", "N", "every board load uses map N", "a map number", "a map number", 1));
+  line.Declare(Flag::Choice("--mode", "MODE", "what to play", "a mode", {"campaign", "limited"}));
+  line.Declare(Flag::Switch("--blunder", "lose on purpose\nthen win"));
+
   std::string error;
-  auto line = CommandLine::Parse({"--headless", "--autoplay", "5", "--mode", "limited", "--blunder", "--level", "7"},
-                                 &error);
-  ASSERT_TRUE(line) << error;
-  EXPECT_EQ(line->autoplay, 5);
-  EXPECT_EQ(line->mode, "limited");
-  EXPECT_TRUE(line->blunder);
-  EXPECT_EQ(line->level, 7);
+  ASSERT_TRUE(line.Parse({"--level", "3", "--headless", "--mode", "limited", "--blunder", "--level", "4"}, &error))
+      << error;
+  EXPECT_EQ(line.number("--level"), 4u) << "a flag given twice keeps its last value";
+  EXPECT_EQ(line.text("--mode"), "limited");
+  EXPECT_TRUE(line.has("--blunder"));
+  EXPECT_TRUE(line.has("--headless"));
+  EXPECT_FALSE(line.has("--frames"));
+  EXPECT_FALSE(line.number("--frames"));
 
-  // Without --mode the player plays the campaign; --level works without the player too.
-  auto plain = CommandLine::Parse({"--autoplay", "1"}, &error);
-  ASSERT_TRUE(plain) << error;
-  EXPECT_EQ(plain->mode, "campaign");
-  EXPECT_FALSE(plain->blunder);
-  EXPECT_FALSE(plain->level);
-  auto levelOnly = CommandLine::Parse({"--level", "3", "--frames", "10"}, &error);
-  ASSERT_TRUE(levelOnly) << error;
-  EXPECT_EQ(levelOnly->level, 3);
-  EXPECT_FALSE(levelOnly->autoplay);
-}
+  EXPECT_FALSE(line.Parse({"--level", "0"}, &error));
+  EXPECT_EQ(error, "--level: '0' is not a map number (1 or more)");
+  EXPECT_FALSE(line.Parse({"--mode", "arcade"}, &error));
+  EXPECT_EQ(error, "--mode: 'arcade' is not one of campaign, limited");
+  EXPECT_FALSE(line.has("--blunder")) << "a refused line keeps no values";
 
-TEST(CommandLine, HelpNamesThePlayersFlags) {
-  const std::string help = CommandLine::HelpText();
-  for (const char* flag : {"--autoplay N", "--mode MODE", "--blunder", "--level N"}) {
-    EXPECT_NE(help.find(flag), std::string::npos) << flag;
+  // Every flag is in the help, each under its section, continuation lines under the first.
+  const std::string help = line.HelpText("prog [flags]");
+  EXPECT_EQ(help.rfind("usage: prog [flags]\n", 0), 0u);
+  std::size_t last = 0;
+  for (const char* flag : {"--help", "--headless", "--frames N", "--screenshot F", "game flags:", "--level N",
+                           "--mode MODE", "--blunder"}) {
+    const std::size_t at = help.find(flag);
+    ASSERT_NE(at, std::string::npos) << flag;
+    EXPECT_GT(at, last) << flag << " is out of order";
+    last = at;
   }
+  const std::size_t lose = help.find("lose on purpose\n");
+  const std::size_t then = help.find("then win\n");
+  ASSERT_NE(then, std::string::npos);
+  const std::size_t loseColumn = lose - help.rfind('\n', lose) - 1;
+  const std::size_t thenColumn = then - help.rfind('\n', then) - 1;
+  EXPECT_EQ(loseColumn, thenColumn);
 }
 
-TEST(CommandLine, DefaultDataDirFollowsXdg) {
+TEST(CommandLine, DefaultDataDirFollowsXdgAndTakesTheProgramsName) {
   const char* home = std::getenv("HOME");
   const std::string savedHome = home ? home : "";
   ::setenv("XDG_DATA_HOME", "/tmp/xdg-home", 1);
-  EXPECT_EQ(CommandLine::DefaultDataDir(), "/tmp/xdg-home/socketjam");
+  EXPECT_EQ(EngineFlags::DefaultDataDir("socketjam"), "/tmp/xdg-home/socketjam");
   ::unsetenv("XDG_DATA_HOME");
   ::setenv("HOME", "/tmp/some-home", 1);
-  EXPECT_EQ(CommandLine::DefaultDataDir(), "/tmp/some-home/.local/share/socketjam");
+  EXPECT_EQ(EngineFlags::DefaultDataDir("othergame"), "/tmp/some-home/.local/share/othergame");
   ::setenv("HOME", savedHome.c_str(), 1);
+
+  CommandLine line;
+  EngineFlags::Declare(line, "othergame");
+  EXPECT_NE(line.HelpText("othergame").find("$XDG_DATA_HOME/othergame"), std::string::npos);
 }
+
+}  // namespace

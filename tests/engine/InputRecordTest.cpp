@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/CommandLine.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/InputSystem.h"
@@ -240,37 +239,5 @@ TEST(InputRecord, FilesThatCannotBeOpenedAreNamed) {
   EXPECT_NE(error.find("plain-file/out.jsonl"), std::string::npos) << error;
   EXPECT_EQ(ReadText(folder / "plain-file"), "not a folder");
 }
-
-TEST(InputRecordFlags, NameTheFilesTheRunRecordsReplaysAndDumps) {
-  std::string error;
-  const auto line = CommandLine::Parse(
-      {"--record-input", "out/rec.jsonl", "--replay", "in.jsonl", "--dump-state", "state.json"}, &error);
-  ASSERT_TRUE(line) << error;
-  EXPECT_EQ(line->recordInput, "out/rec.jsonl");
-  EXPECT_EQ(line->replay, "in.jsonl");
-  EXPECT_EQ(line->dumpState, "state.json");
-}
-
-struct FlagCase {
-  std::vector<std::string> args;
-  const char* error;
-};
-
-class InputRecordBadFlags : public testing::TestWithParam<FlagCase> {};
-
-TEST_P(InputRecordBadFlags, AreRefusedWithTheFlagNamed) {
-  std::string error;
-  EXPECT_FALSE(CommandLine::Parse(GetParam().args, &error));
-  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InputRecordBadFlags,
-    testing::Values(FlagCase{{"--record-input"}, "--record-input needs a file name"},
-                    FlagCase{{"--replay", "--headless"}, "--replay needs a recorded input file"},
-                    FlagCase{{"--dump-state"}, "--dump-state needs a file name"},
-                    // Recording over the recording being replayed would lose it.
-                    FlagCase{{"--replay", "rec.jsonl", "--record-input", "logs/../rec.jsonl"},
-                             "--record-input and --replay name the same file"}));
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
-#include "engine/app/CommandLine.h"
 #include "engine/ui/Button.h"
-#include "game/autoplay/AutoplayLaunch.h"
+#include "game/launch/LevelFlag.h"
 #include "game/ui/UIMenu.h"
 #include "tests/game/AutoPlayTestSupport.h"
 
@@ -17,11 +17,6 @@ using game_test::AutoPlayFixture;
 
 class AutoPlayLaunch : public AutoPlayFixture {
  protected:
-  static engine::CommandLine LevelFlag(long map) {
-    engine::CommandLine line;
-    line.level = map;
-    return line;
-  }
   bool UntilMenu() {
     return app->AdvanceUntil(
         [] { return ui() && ui()->FirstSwitchDone() && ui()->currState == UISTATE::MENU && !ui()->RaycastShown(); },
@@ -30,7 +25,7 @@ class AutoPlayLaunch : public AutoPlayFixture {
 };
 
 TEST_F(AutoPlayLaunch, LevelBuildsEveryBoardFromThatMap) {
-  ASSERT_EQ(ConfigureGame(*app, LevelFlag(3)), "");
+  ASSERT_EQ(ApplyLevelFlag(*app, 3), "");
   ASSERT_TRUE(Play(Options(AutoplayMode::CAMPAIGN, 3))) << failure;
   ASSERT_EQ(boards.size(), 3u);
   for (std::size_t i = 0; i < boards.size(); ++i) {
@@ -42,7 +37,7 @@ TEST_F(AutoPlayLaunch, LevelBuildsEveryBoardFromThatMap) {
 }
 
 TEST_F(AutoPlayLaunch, ABadLevelIsRefusedWithTheReason) {
-  EXPECT_NE(ConfigureGame(*app, LevelFlag(41)).find("--level: there is no map 41; maps run from 1 to 40"),
+  EXPECT_NE(ApplyLevelFlag(*app, 41).find("--level: there is no map 41; maps run from 1 to 40"),
             std::string::npos);
   EXPECT_FALSE(gm()->isTesting);
 
@@ -52,14 +47,14 @@ TEST_F(AutoPlayLaunch, ABadLevelIsRefusedWithTheReason) {
   config.dataDir = bare / "data";
   config.assetRoot = bare;
   engine::HeadlessApp empty(config);
-  const std::string why = ConfigureGame(empty, LevelFlag(5));
+  const std::string why = ApplyLevelFlag(empty, 5);
   EXPECT_NE(why.find("--level: map 5 is not in the assets"), std::string::npos) << why;
   EXPECT_NE(why.find("Data/Map/default/5.txt is missing"), std::string::npos) << why;
 
   // The map is there but no game manager is: nothing to hand it to.
   std::filesystem::create_directories(bare / "Data" / "Map" / "default");
   std::ofstream(bare / "Data" / "Map" / "default" / "5.txt") << "{}";
-  EXPECT_NE(ConfigureGame(empty, LevelFlag(5)).find("the start scene has no game manager"), std::string::npos);
+  EXPECT_NE(ApplyLevelFlag(empty, 5).find("the start scene has no game manager"), std::string::npos);
 }
 
 TEST_F(AutoPlayLaunch, AStuckRunNamesTheScreenAndWhatItWaitedFor) {
@@ -87,6 +82,26 @@ TEST_F(AutoPlayLaunch, AStuckRunNamesTheScreenAndWhatItWaitedFor) {
     EXPECT_EQ(summary["error"], failure);
     EXPECT_EQ(summary["boards"], 0);
   }
+}
+
+// A front-end may end the run before the player is done (its window closed): the summary says
+// the run was cut short, and what the player was waiting for.
+TEST_F(AutoPlayLaunch, ARunStoppedBeforeItIsOverFailsItsSummary) {
+  std::ostringstream out;
+  AutoplayReport report(out);
+  AutoPlayer player(*app, Options(AutoplayMode::CAMPAIGN, 1), report);
+  for (int frame = 0; frame < 30; ++frame) {
+    ASSERT_TRUE(player.Step());
+    app->AdvanceFrame();
+  }
+  EXPECT_EQ(player.Finish(), 1);
+  EXPECT_NE(player.failure().find("the run was stopped before it was over, waiting for the start-up loading"),
+            std::string::npos)
+      << player.failure();
+  const nlohmann::json line = nlohmann::json::parse(out.str());
+  EXPECT_EQ(line["ok"], false);
+  EXPECT_EQ(line["error"], player.failure());
+  EXPECT_FALSE(player.Step());
 }
 
 }  // namespace

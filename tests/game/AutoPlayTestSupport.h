@@ -27,7 +27,7 @@ class AutoPlayFixture : public GameFixture {
     std::ostringstream out;
     AutoplayReport report(out);
     AutoPlayer player(*app, options, report);
-    const bool ok = player.Run();
+    const bool ok = app->Drive(player) == 0;
     failure = player.failure();
     boards.clear();
     std::istringstream lines(out.str());

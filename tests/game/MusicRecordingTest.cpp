@@ -36,6 +36,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMenu.h"
 #include "tests/engine/TestApp.h"
+#include "tests/game/GestureSupport.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ TEST_F(MusicRecording, EveryStemComesInWhenItsSetConnectsAndTheWholeNeverClips) 
   const engine::Button* play = UIManager::Instance()->GetUIMenu()->play.get();
   ASSERT_NE(play, nullptr);
   ASSERT_EQ(finger.Tap(play->gameObject()), "");
+  game_test::PlayGesture(*app, finger);
   ASSERT_TRUE(app->AdvanceUntil([&] { return BoardReady(); }, 30))
       << "state " << static_cast<int>(UIManager::Instance()->currState) << " onLoad " << game->onLoad << " gameplay "
       << game->IsGameplay() << " board " << (game->GetLevelController() != nullptr);
@@ -164,6 +166,7 @@ TEST_F(MusicRecording, EveryStemComesInWhenItsSetConnectsAndTheWholeNeverClips) 
   for (const PuzzleMove& move : solution.moves) {
     const std::uint64_t dragStart = Recorded();
     ASSERT_EQ(finger.Drag(*board.plugs[move.plug], *board.holders[move.socket]), "");
+    game_test::PlayGesture(*app, finger);
     ASSERT_TRUE(app->AdvanceUntil([&] { return BoardReader::Settled(board); }, 5));
     for (std::size_t i = 0; i < sets; ++i) {
       const bool connected = board.setPlugs[i]->isConnected;

@@ -4,29 +4,36 @@
 
 #include <fstream>
 
-#include "engine/app/CommandLine.h"
+#include "engine/app/FrameDriver.h"
+#include "engine/app/Launcher.h"
+#include "game/launch/GameFlags.h"
+#include "game/launch/GameLaunch.h"
 #include "game/script/ScriptLaunch.h"
+#include "game/script/ScriptParser.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
 
 std::string Refusal(const std::vector<std::string>& args) {
   std::string error;
-  EXPECT_FALSE(engine::CommandLine::Parse(args, &error)) << "accepted: " << testing::PrintToString(args);
+  EXPECT_FALSE(engine::PlanLaunch(args, GameLaunchOptions(), &error)) << "accepted: " << testing::PrintToString(args);
   return error;
 }
 
 TEST(ScriptFlag, IsReadWithTheFlagsItCombinesWith) {
+  engine::CommandLine line = engine::DeclareFlags(GameLaunchOptions());
   std::string error;
-  const std::optional<engine::CommandLine> line = engine::CommandLine::Parse(
-      {"--headless", "--script", "play.script", "--record-input", "run.jsonl", "--dump-state", "end.json", "--frames", "5"},
-      &error);
-  ASSERT_TRUE(line) << error;
-  EXPECT_EQ(line->script, "play.script");
-  EXPECT_EQ(line->recordInput, "run.jsonl");
-  EXPECT_EQ(line->dumpState, "end.json");
-  EXPECT_EQ(line->frames, 5);
-  EXPECT_NE(engine::CommandLine::HelpText().find("--script F"), std::string::npos);
+  ASSERT_TRUE(line.Parse({"--headless", "--script", "play.script", "--record-input", "run.jsonl", "--dump-state",
+                          "end.json", "--frames", "5"},
+                         &error))
+      << error;
+  const std::optional<GameFlags> flags = GameFlags::Read(line, &error);
+  ASSERT_TRUE(flags) << error;
+  EXPECT_EQ(flags->script, "play.script");
+  EXPECT_EQ(line.path("--record-input"), "run.jsonl");
+  EXPECT_EQ(line.path("--dump-state"), "end.json");
+  EXPECT_EQ(line.number("--frames"), 5u);
+  EXPECT_NE(line.HelpText("socketjam").find("--script F"), std::string::npos);
 }
 
 TEST(ScriptFlag, RefusesAnotherDriverOfTheInputAndOutputsOverTheScript) {
@@ -42,6 +49,8 @@ TEST(ScriptFlag, RefusesAnotherDriverOfTheInputAndOutputsOverTheScript) {
        "--record-input and --script name the same file 'a.script'"},
       {{"--script", "a.script", "--dump-state", "./x/../a.script"},
        "--dump-state and --script name the same file 'a.script'"},
+      {{"--script", "a.script", "--screenshot", "a.script"}, "--screenshot and --script name the same file 'a.script'"},
+      {{"--autoplay", "1", "--replay", "r.jsonl"}, "--autoplay and --replay both drive the input; give one of them"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -56,23 +65,25 @@ class ScriptLaunch : public game_test::GameFixture {
     std::ofstream(file) << text;
     return file;
   }
-  static engine::CommandLine ScriptLine(const std::filesystem::path& file) {
-    engine::CommandLine line;
-    line.script = file;
-    return line;
+  // The program's status for a run of `file`, played by the driver the launch makes of it.
+  int Run(const std::filesystem::path& file) {
+    std::string error;
+    const std::optional<Script> script = ScriptParser::Load(file, &error);
+    EXPECT_TRUE(script) << error;
+    if (!script) return -1;
+    const std::unique_ptr<engine::FrameDriver> driver = MakeScriptDriver(*app, std::make_shared<const Script>(*script));
+    return app->Drive(*driver);
   }
 };
 
 TEST_F(ScriptLaunch, ABadScriptIsRefusedBeforeAnythingRuns) {
   const std::filesystem::path file = Write("bad.script", "# menu\nwait 1\nkey Back\n");
-  std::string error;
-  EXPECT_FALSE(LoadScriptRun(ScriptLine(file), &error));
-  EXPECT_EQ(error, file.string() + ":3: key: 'Back' is not a key (Escape, Enter, Space, Backspace or a letter A..Z)");
+  EXPECT_EQ(Refusal({"--headless", "--script", file.string()}),
+            file.string() + ":3: key: 'Back' is not a key (Escape, Enter, Space, Backspace or a letter A..Z)");
   EXPECT_EQ(app->clock().frameCount(), 0u);
 
   const std::filesystem::path missing = dataDir() / "missing.script";
-  EXPECT_FALSE(LoadScriptRun(ScriptLine(missing), &error));
-  EXPECT_EQ(error, missing.string() + ": cannot read the script");
+  EXPECT_EQ(Refusal({"--headless", "--script", missing.string()}), missing.string() + ": cannot read the script");
 }
 
 TEST_F(ScriptLaunch, TheRunExitsZeroOnlyWhenEveryLineHeld) {
@@ -88,10 +99,7 @@ TEST_F(ScriptLaunch, TheRunExitsZeroOnlyWhenEveryLineHeld) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    std::string error;
-    const engine::LaunchOptions::ScriptRun run = LoadScriptRun(ScriptLine(Write(c.name, c.text)), &error);
-    ASSERT_TRUE(run) << error;
-    EXPECT_EQ(run(*app), c.status);
+    EXPECT_EQ(Run(Write(c.name, c.text)), c.status);
   }
 }
 

@@ -32,7 +32,7 @@ class ScriptRun : public game_test::GameFixture {
     if (!parsed) return false;
     script_ = std::move(*parsed);
     runner_ = std::make_unique<ScriptRunner>(*app, script_);
-    const bool ok = runner_->Run();
+    const bool ok = app->Drive(*runner_) == 0;
     failure = runner_->failure();
     return ok;
   }
@@ -291,6 +291,31 @@ TEST_F(ScriptRun, LinesLeftAfterTheGameQuitFail) {
                     "wait 1\n"));
   EXPECT_EQ(failure, "case.script:5: the game quit at line 4, so this line and those after it cannot run");
   EXPECT_TRUE(app->hasQuit());
+}
+
+// The headless game draws nothing: a screenshot line says so rather than passing unseen.
+TEST_F(ScriptRun, AScreenshotWhereNothingIsDrawnFailsItsLine) {
+  const std::filesystem::path file = dataDir() / "menu.png";
+  EXPECT_FALSE(Play(std::string(kMenuUp) + "screenshot " + file.string() + "\n"));
+  EXPECT_EQ(failure.rfind("case.script:2: no drawn frame to write to " + file.string(), 0), 0u) << failure;
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A front-end may end the run before the script does (its window closed): the run fails,
+// naming the line it was on.
+TEST_F(ScriptRun, ARunStoppedBeforeItsLastLineFailsAtTheLineItWasOn) {
+  std::string error;
+  const std::optional<Script> script = ScriptParser::Parse("frames 2\nwait 5\nframes 1\n", "cut.script", &error);
+  ASSERT_TRUE(script) << error;
+  ScriptRunner runner(*app, *script);
+  for (int frame = 0; frame < 10; ++frame) {
+    ASSERT_TRUE(runner.Step());
+    app->AdvanceFrame();
+  }
+  EXPECT_EQ(runner.Finish(), 1);
+  EXPECT_EQ(runner.failure(), "cut.script:2: the run was stopped before this line was over");
+  EXPECT_EQ(runner.linesRun(), 1);
+  EXPECT_FALSE(runner.Step());
 }
 
 }  // namespace
