@@ -10,6 +10,7 @@
 #include "engine/tween/Tweener.h"
 #include "game/autoplay/Finger.h"
 #include "tests/game/BoardTestSupport.h"
+#include "tests/game/GestureSupport.h"
 
 namespace {
 
@@ -218,6 +219,7 @@ TEST_F(BoardDragTest, AScriptedDragOnABoardStillSlidingInLandsOnTheSocketItAimed
   app->AdvanceSeconds(0.4);
   Finger finger(*app);
   ASSERT_EQ(finger.Drag(*blue1, *board->holders[2]), "");
+  game_test::PlayGesture(*app, finger);
   EXPECT_EQ(blue1->controller->placementID, 3);
   Settle();
   ExpectOver(*blue1, SocketAt(3), 0.5f);
