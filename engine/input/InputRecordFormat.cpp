@@ -1,5 +1,6 @@
 #include "engine/input/InputRecordFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -42,11 +43,14 @@ bool Fail(std::string* reason, std::string message) {
 bool ReadCoordinate(const nlohmann::json& line, const char* name, float* out, std::string* reason) {
   const auto found = line.find(name);
   if (found == line.end()) return Fail(reason, "missing " + Quoted(name));
-  const double limit = std::numeric_limits<float>::max();
-  if (!found->is_number() || !std::isfinite(found->get<double>()) || std::abs(found->get<double>()) > limit) {
+  // Up to half a float step above the largest float a number still rounds to it; the writer's
+  // shortest text for the largest float, 3.4028235e+38, is such a number.
+  const double largest = std::numeric_limits<float>::max();
+  const double limit = largest + std::ldexp(1.0, 103);
+  if (!found->is_number() || !(std::abs(found->get<double>()) < limit)) {
     return Fail(reason, Quoted(name) + " must be a number of pixels, got " + found->dump());
   }
-  *out = static_cast<float>(found->get<double>());
+  *out = static_cast<float>(std::clamp(found->get<double>(), -largest, largest));
   return true;
 }
 

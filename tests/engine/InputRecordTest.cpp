@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -148,6 +149,26 @@ class FileReader : public Component, public PointerReceiver {
   std::string seenInHandler;
   void OnPointerDown(const PointerEvent&) override { seenInHandler = ReadText(file); }
 };
+
+// Found by fuzzing: the largest float is written in its shortest text, 3.4028235e+38, which as
+// a double lies just above it; the reader must take it back as the same float.
+TEST(InputRecord, EveryFloatAPointerCanBeAtReadsBackFromItsLine) {
+  const float largest = std::numeric_limits<float>::max();
+  const float values[] = {largest, -largest, std::numeric_limits<float>::denorm_min(), 540.5f, -0.0f};
+  for (const float value : values) {
+    InputRecordLine line;
+    line.frame = 7;
+    line.event = {InputEvent::Type::Move, {value, -value}, Key::Unknown};
+    std::string reason;
+    const auto again = ParseInputLine(FormatInputLine(line), &reason);
+    ASSERT_TRUE(again.has_value()) << FormatInputLine(line) << ": " << reason;
+    EXPECT_EQ(again->event, line.event) << FormatInputLine(line);
+  }
+  // Beyond half a step above the largest float a number would round to infinity: refused.
+  std::string reason;
+  EXPECT_FALSE(ParseInputLine(R"({"frame":1,"type":"down","x":3.40282357e38,"y":0})", &reason));
+  EXPECT_NE(reason.find("\"x\" must be a number of pixels"), std::string::npos) << reason;
+}
 
 TEST(InputRecord, AnEventIsOnDiskBeforeItsHandlerRuns) {
   const auto folder = FreshFolder("input-record-crash");
