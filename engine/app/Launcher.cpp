@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -188,7 +189,12 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
 
   // A replay lasts as long as the recorded run did, and --frames more.
   std::optional<long> budget = flags.frames;
-  if (replay) budget = static_cast<long>(replay->endFrame()) + flags.frames.value_or(0);
+  if (replay) {
+    // The recording's last frame is at most the largest long; --frames more stops there.
+    const long recorded = static_cast<long>(replay->endFrame());
+    const long more = flags.frames.value_or(0);
+    budget = more > std::numeric_limits<long>::max() - recorded ? std::numeric_limits<long>::max() : recorded + more;
+  }
   const bool reproducible = driver || replay || recorder;
   RunSchedule schedule(app, driver.get(), budget, reproducible);
   frontEnd->Run(schedule);

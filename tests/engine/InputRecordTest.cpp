@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -148,6 +149,26 @@ class FileReader : public Component, public PointerReceiver {
   void OnPointerDown(const PointerEvent&) override { seenInHandler = ReadText(file); }
 };
 
+// Found by fuzzing: the largest float is written in its shortest text, 3.4028235e+38, which as
+// a double lies just above it; the reader must take it back as the same float.
+TEST(InputRecord, EveryFloatAPointerCanBeAtReadsBackFromItsLine) {
+  const float largest = std::numeric_limits<float>::max();
+  const float values[] = {largest, -largest, std::numeric_limits<float>::denorm_min(), 540.5f, -0.0f};
+  for (const float value : values) {
+    InputRecordLine line;
+    line.frame = 7;
+    line.event = {InputEvent::Type::Move, {value, -value}, Key::Unknown};
+    std::string reason;
+    const auto again = ParseInputLine(FormatInputLine(line), &reason);
+    ASSERT_TRUE(again.has_value()) << FormatInputLine(line) << ": " << reason;
+    EXPECT_EQ(again->event, line.event) << FormatInputLine(line);
+  }
+  // Beyond half a step above the largest float a number would round to infinity: refused.
+  std::string reason;
+  EXPECT_FALSE(ParseInputLine(R"({"frame":1,"type":"down","x":3.40282357e38,"y":0})", &reason));
+  EXPECT_NE(reason.find("\"x\" must be a number of pixels"), std::string::npos) << reason;
+}
+
 TEST(InputRecord, AnEventIsOnDiskBeforeItsHandlerRuns) {
   const auto folder = FreshFolder("input-record-crash");
   std::string error;
@@ -223,7 +244,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   "nothing may follow the end line (line 3)"},
                     MalformedCase{GOOD "{\"frame\":4,\"type\":\"start\",\"seed\":7}", 3, "the start line must come first"},
                     MalformedCase{"{\"frame\":0,\"type\":\"start\"}", 1, "missing \"seed\""},
-                    MalformedCase{"{\"frame\":0,\"type\":\"start\",\"seed\":\"abc\"}", 1, "\"seed\" must be a whole number"}));
+                    MalformedCase{"{\"frame\":0,\"type\":\"start\",\"seed\":\"abc\"}", 1, "\"seed\" must be a whole number"},
+                    // Numbers beyond a double, and frames beyond the signed 64-bit count of frames.
+                    MalformedCase{GOOD "{\"frame\":10,\"type\":\"down\",\"x\":1e999,\"y\":5}", 3,
+                                  "not valid JSON at character 35: number overflow parsing '1e999'"},
+                    MalformedCase{GOOD "{\"frame\":10,\"time\":5e483333,\"type\":\"key\",\"key\":\"A\"}", 3,
+                                  "number overflow parsing '5e483333'"},
+                    MalformedCase{GOOD "{\"frame\":9223372036854775808,\"type\":\"up\",\"x\":1,\"y\":2}", 3,
+                                  "\"frame\" must be a whole number from 0 to 9223372036854775807"},
+                    MalformedCase{GOOD "{\"frame\":18446744073709551615,\"type\":\"end\"}", 3,
+                                  "\"frame\" must be a whole number from 0 to 9223372036854775807"},
+                    MalformedCase{GOOD "{\"frame\":1e30,\"type\":\"end\"}", 3, "\"frame\" must be a whole number"}));
 #undef GOOD
 
 TEST(InputRecord, FilesThatCannotBeOpenedAreNamed) {
