@@ -51,8 +51,9 @@ engine::StagedRoutine GameManager::_StartGame(bool timeTrial) {
     co_await firstBoard;
     co_return;
   }
+  const std::uint32_t turn = ++playTurn;
   co_await engine::WaitForSeconds{kStartDelaySeconds};
-  isGameplay = true;
+  if (turn == playTurn) isGameplay = true;
 }
 
 // ---- judging a move ----
@@ -113,13 +114,19 @@ void GameManager::RetryLevel() {
   totalTimePlay = 0;
   if (LevelController* board = levelController.get()) board->ResetAll();
   SoundCheck();
-  StartRoutine(Wait([this] { isGameplay = true; }, kRetryDelaySeconds));
+  const std::uint32_t turn = ++playTurn;
+  StartRoutine(Wait(
+      [this, turn] {
+        if (turn == playTurn) isGameplay = true;
+      },
+      kRetryDelaySeconds));
 }
 
 void GameManager::Home() { StartRoutine(_Home()); }
 
 engine::StagedRoutine GameManager::_Home() {
   isGameplay = false;
+  ++playTurn;
   tempMoney = 0;
   totalMoves = 0;
   totalTimePlay = 0;
