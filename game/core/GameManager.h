@@ -202,8 +202,8 @@ class GameManager : public SingletonComponent<GameManager> {
   bool builtMap = false;
   std::int32_t builtMapNumber = 0;  // the map of the last build that could be read
   std::int32_t mapOnScreen = 0;
-  // Counts the starts, retries and leavings of play. The pause after a start or a retry makes
-  // the board live only if nothing of the kind came since: Home during it keeps the board behind
-  // the menu idle, and a second retry starts the pause again.
+  // Counts the starts, retries and leavings of play. The pause after a start or a retry, and the
+  // load of a trial's board, make the board live only if nothing of the kind came since: Home
+  // during them keeps the board behind the menu idle, and a second retry starts the pause again.
   std::uint32_t playTurn = 0;
 };

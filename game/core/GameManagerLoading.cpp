@@ -256,6 +256,8 @@ engine::StagedRoutine GameManager::TimeTrialLoadStage() {
     co_await engine::WaitForSeconds{kLoadPollSeconds};
   }
   onLoad = true;
+  // Leaving for the menu while the board is built keeps it from going live behind the menu.
+  const std::uint32_t turn = playTurn;
   ShowTrialBoardCount();
   totalMoves = 0;
   totalTimePlay = 0;
@@ -284,7 +286,7 @@ engine::StagedRoutine GameManager::TimeTrialLoadStage() {
   co_await slide;
   SetRopesSimulating(true);
   onLoad = false;
-  isGameplay = true;
+  if (turn == playTurn) isGameplay = true;
 }
 
 void GameManager::ShowTrialBoardCount() {

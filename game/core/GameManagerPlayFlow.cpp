@@ -108,6 +108,8 @@ void GameManager::FinishGame() {
 // ---- retry and home ----
 
 void GameManager::RetryLevel() {
+  // While the next board is being built there is nothing to retry yet; the load makes it live.
+  if (onLoad) return;
   isGameplay = false;
   tempMoney = 0;
   totalMoves = 0;

@@ -268,6 +268,36 @@ TEST_F(GameManagerPlayFlow, ASecondRetryStartsThePauseAgain) {
   EXPECT_TRUE(gm->IsGameplay());
 }
 
+// While the trial's board is still being built there is nothing to retry, and leaving for the
+// menu then keeps the trial from going live behind it.
+TEST_F(GameManagerPlayFlow, RetryWhileTheTrialsBoardLoadsDoesNothingAndHomeThenKeepsItIdle) {
+  gm->isTimeTrial = true;
+  gm->StartGame(true);
+  app->AdvanceSeconds(0.3);
+  ASSERT_TRUE(gm->onLoad);
+  gm->RetryLevel();
+  bool liveWhileLoading = false;
+  ASSERT_TRUE(app->AdvanceUntil(
+      [&] {
+        if (gm->onLoad && gm->IsGameplay()) liveWhileLoading = true;
+        return !gm->onLoad;
+      },
+      30));
+  EXPECT_FALSE(liveWhileLoading) << "the clock ran while the board was built";
+  EXPECT_TRUE(gm->IsGameplay());
+
+  gm->Home();
+  ASSERT_TRUE(UntilLoaded());
+  gm->StartGame(true);
+  app->AdvanceSeconds(0.3);
+  ASSERT_TRUE(gm->onLoad);
+  gm->Home();
+  ASSERT_TRUE(UntilLoaded());
+  app->AdvanceSeconds(1.0);
+  EXPECT_FALSE(gm->isTimeTrial);
+  EXPECT_FALSE(gm->IsGameplay()) << "the trial's board went live after the player left";
+}
+
 TEST_F(GameManagerPlayFlow, HomeFromTheTrialBringsBackTheLatestLevelsBoard) {
   gm->LatestLevel(4);
   gm->Level(4);
