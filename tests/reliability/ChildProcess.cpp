@@ -119,6 +119,13 @@ ChildProcess::Ending ChildProcess::RunUntil(std::chrono::duration<double> after,
   return Ended(status, overtime);
 }
 
+std::optional<ChildProcess::Ending> ChildProcess::Poll() {
+  if (pid_ <= 0) return Ending{};
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return std::nullopt;
+  return Ended(status, false);
+}
+
 ChildProcess::Ending ChildProcess::KillAfter(std::chrono::duration<double> after) { return RunUntil(after, false); }
 
 ChildProcess::Ending ChildProcess::Wait(std::chrono::duration<double> limit) { return RunUntil(limit, true); }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class ChildProcess {
   Ending KillAfter(std::chrono::duration<double> after);
   // Waits until the program ends, killing it (and saying so) once `limit` has passed.
   Ending Wait(std::chrono::duration<double> limit);
+  // How it ended, if it has; nothing while it runs.
+  std::optional<Ending> Poll();
   pid_t pid() const { return pid_; }
 
  private:
