@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/reliability/ChildProcess.h"
+#include "tests/reliability/Folders.h"
 #include "tests/reliability/PlayerChecks.h"
 #include "tests/reliability/PlayerState.h"
 #include "tests/reliability/StoreFile.h"
@@ -100,12 +101,6 @@ bool SoldOut(const PlayerState& state) {
   return true;
 }
 
-void CopyFolder(const fs::path& from, const fs::path& to) {
-  fs::remove_all(to);
-  fs::create_directories(to);
-  if (fs::exists(from)) fs::copy(from, to, fs::copy_options::recursive);
-}
-
 const char* KindName(int kind) {
   static const char* names[] = {"crash", "drop", "scatter"};
   return names[kind];
@@ -117,8 +112,8 @@ int CrashLoop::Run() {
   const bool cutting = options_.way == CrashOptions::Way::PowerCut;
   const fs::path& work = options_.work;
   const fs::path data = work / "data";
-  fs::remove_all(work);
-  fs::create_directories(data);
+  FreshFolder(work);
+  FreshFolder(data);
   std::mt19937_64 random(options_.seed);
 
   std::vector<Workload> workloads = {
@@ -138,8 +133,7 @@ int CrashLoop::Run() {
     Workload& workload = workloads[std::uniform_int_distribution<std::size_t>(0, workloads.size() - 1)(random)];
     if (workload.name == "shop" && SoldOut(before)) {
       // Nothing more to buy: a new player.
-      fs::remove_all(data);
-      fs::create_directories(data);
+      FreshFolder(data);
       before = PlayerState();
     }
     // The first run of each workload goes to its end, to learn how long it lasts.
@@ -277,8 +271,7 @@ int CrashLoop::Run() {
       std::fflush(stdout);
       if (failures >= 5) break;
       // Go on from a new player: the next runs judge nothing against a broken store.
-      fs::remove_all(data);
-      fs::create_directories(data);
+      FreshFolder(data);
       before = PlayerState();
     } else {
       before = after;

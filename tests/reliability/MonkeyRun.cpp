@@ -17,6 +17,7 @@
 #include "game/inspect/StateDump.h"
 #include "game/ui/UIManager.h"
 #include "tests/reliability/ChildProcess.h"
+#include "tests/reliability/Folders.h"
 #include "tests/reliability/MonkeyPlayer.h"
 #include "tests/reliability/ScreenWatch.h"
 
@@ -63,12 +64,6 @@ json ReadJson(const fs::path& file) {
   return json::parse(text, nullptr, /*allow_exceptions=*/false);
 }
 
-void CopyFolder(const fs::path& from, const fs::path& to) {
-  fs::remove_all(to);
-  fs::create_directories(to);
-  if (fs::exists(from)) fs::copy(from, to, fs::copy_options::recursive);
-}
-
 void Report(const std::string& where, const std::vector<std::string>& problems, bool& failed) {
   for (const std::string& problem : problems) std::printf("FAIL: %s: %s\n", where.c_str(), problem.c_str());
   if (!problems.empty()) failed = true;
@@ -80,10 +75,10 @@ int MonkeyRun::Run() {
   const fs::path& work = options_.work;
   const fs::path playData = work / "play-data";
   const fs::path replayData = work / "replay-data";
-  fs::remove_all(work);
-  fs::create_directories(playData);
-  fs::create_directories(replayData);
-  fs::create_directories(work / "replay");
+  FreshFolder(work);
+  FreshFolder(playData);
+  FreshFolder(replayData);
+  FreshFolder(work / "replay");
 
   engine::RegisterEngineComponents();
   RegisterGameComponents();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/reliability/ChildProcess.h"
+#include "tests/reliability/Folders.h"
 #include "tests/reliability/MemoryTrend.h"
 
 namespace reliability {
@@ -51,8 +52,8 @@ double Megabytes(std::int64_t kb) { return static_cast<double>(kb) / 1024.0; }
 }  // namespace
 
 int Soak::Run() {
-  fs::remove_all(options_.work);
-  fs::create_directories(options_.work / "data");
+  FreshFolder(options_.work);
+  FreshFolder(options_.work / "data");
   ChildProcess::Options run;
   run.command = {options_.game.string(), "--headless", "--autoplay", std::to_string(options_.boards), "--mode",
                  options_.mode, "--seed", std::to_string(options_.seed), "--data-dir", (options_.work / "data").string()};

@@ -2,6 +2,7 @@
 //   crash_test kill|power-cut --game socketjam [--cut-game socketjam_cut] --shop-script FILE
 //              --work DIR [--assets DIR (default: the one beside the game)] [--stops N] [--seed N]
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 #include <string>
 
@@ -56,5 +57,11 @@ int main(int argc, char** argv) {
   }
   // Both programs play the content beside the game.
   if (options.assets.empty()) options.assets = options.game.parent_path() / "assets";
-  return reliability::CrashLoop(options).Run();
+  try {
+    return reliability::CrashLoop(options).Run();
+  } catch (const std::exception& error) {
+    // A full disk or a folder that cannot be made ends the run as a failure, not a crash.
+    std::printf("FAIL: crash_test: %s\n", error.what());
+    return 1;
+  }
 }

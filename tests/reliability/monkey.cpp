@@ -2,6 +2,7 @@
 //   monkey --assets DIR --work DIR [--game socketjam] [--commands N] [--stretch N] [--seed N]
 //          [--must-reach STATE,STATE,...]
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -42,5 +43,11 @@ int main(int argc, char** argv) {
                          "[--seed N] [--must-reach STATE,...]\n");
     return 2;
   }
-  return reliability::MonkeyRun(options).Run();
+  try {
+    return reliability::MonkeyRun(options).Run();
+  } catch (const std::exception& error) {
+    // A full disk or a folder that cannot be made ends the run as a failure, not a crash.
+    std::printf("FAIL: monkey: %s\n", error.what());
+    return 1;
+  }
 }

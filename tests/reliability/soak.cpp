@@ -2,6 +2,7 @@
 //   soak --game socketjam --work DIR [--boards N] [--mode campaign|limited|timetrial] [--seed N]
 //        [--level N] [--assets DIR] [--allowance-mb X]
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 #include <string>
 
@@ -42,5 +43,11 @@ int main(int argc, char** argv) {
                          "[--assets DIR] [--allowance-mb X]\n");
     return 2;
   }
-  return reliability::Soak(options).Run();
+  try {
+    return reliability::Soak(options).Run();
+  } catch (const std::exception& error) {
+    // A full disk or a folder that cannot be made ends the run as a failure, not a crash.
+    std::printf("FAIL: soak: %s\n", error.what());
+    return 1;
+  }
 }
