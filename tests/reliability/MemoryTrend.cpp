@@ -12,9 +12,9 @@ std::int64_t Median(std::vector<std::int64_t> values) {
 
 }  // namespace
 
-MemoryTrend MemoryTrend::Of(const std::vector<MemoryReading>& readings, int boards) {
+MemoryTrend MemoryTrend::Of(const std::vector<MemoryReading>& readings, int warmUp) {
   MemoryTrend trend;
-  trend.warmUp = std::max(5, boards / 10);
+  trend.warmUp = warmUp;
   std::vector<MemoryReading> settled;
   for (const MemoryReading& reading : readings) {
     if (reading.board > trend.warmUp) settled.push_back(reading);

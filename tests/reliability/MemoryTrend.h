@@ -1,7 +1,6 @@
 #pragma once
-// How a run's memory went, from one reading per board: past a warm-up (a tenth of the boards,
-// at least five), the median of the first tenth of the readings against that of the last tenth,
-// and the least-squares trend per board.
+// How a run's memory went, from one reading per board: past a warm-up, the median of the first
+// tenth of the readings against that of the last tenth, and the least-squares trend per board.
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +21,8 @@ struct MemoryTrend {
 
   double GrowthMegabytes() const { return static_cast<double>(afterKb - beforeKb) / 1024.0; }
 
-  // `boards` is how many the run was to play.
-  static MemoryTrend Of(const std::vector<MemoryReading>& readings, int boards);
+  // The readings of boards up to `warmUp` are left out.
+  static MemoryTrend Of(const std::vector<MemoryReading>& readings, int warmUp);
 };
 
 }  // namespace reliability

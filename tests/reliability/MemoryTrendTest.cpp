@@ -8,8 +8,8 @@
 namespace reliability {
 namespace {
 
-// `boards` readings: `start` kB, growing by `perBoard` kB, with the first `warmUp` boards far
-// higher or lower to show they do not count.
+// `boards` readings: `start` kB, growing by `perBoard` kB, with the first tenth far lower to show
+// that a warm-up of that many boards does not count.
 std::vector<MemoryReading> Readings(int boards, std::int64_t start, std::int64_t perBoard) {
   std::vector<MemoryReading> readings;
   for (int board = 1; board <= boards; ++board) {
@@ -20,7 +20,7 @@ std::vector<MemoryReading> Readings(int boards, std::int64_t start, std::int64_t
 }
 
 TEST(MemoryTrend, FlatMemoryPastTheWarmUpShowsNoGrowth) {
-  const MemoryTrend trend = MemoryTrend::Of(Readings(200, 60000, 0), 200);
+  const MemoryTrend trend = MemoryTrend::Of(Readings(200, 60000, 0), 20);
   ASSERT_TRUE(trend.enough);
   EXPECT_EQ(trend.warmUp, 20);
   EXPECT_EQ(trend.firstBoard, 21);
@@ -29,7 +29,7 @@ TEST(MemoryTrend, FlatMemoryPastTheWarmUpShowsNoGrowth) {
 }
 
 TEST(MemoryTrend, ALeakPerBoardShowsAsGrowthAndTrend) {
-  const MemoryTrend trend = MemoryTrend::Of(Readings(1000, 60000, 30), 1000);
+  const MemoryTrend trend = MemoryTrend::Of(Readings(1000, 60000, 30), 100);
   ASSERT_TRUE(trend.enough);
   EXPECT_NEAR(trend.kbPerBoard, 30, 1);
   // From about board 150 to about board 950.
@@ -38,8 +38,8 @@ TEST(MemoryTrend, ALeakPerBoardShowsAsGrowthAndTrend) {
 }
 
 TEST(MemoryTrend, TooFewBoardsPastTheWarmUpCannotBeJudged) {
-  EXPECT_FALSE(MemoryTrend::Of(Readings(10, 60000, 0), 10).enough);
-  EXPECT_FALSE(MemoryTrend::Of({}, 100).enough);
+  EXPECT_FALSE(MemoryTrend::Of(Readings(10, 60000, 0), 5).enough);
+  EXPECT_FALSE(MemoryTrend::Of({}, 0).enough);
 }
 
 }  // namespace

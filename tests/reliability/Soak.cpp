@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr double kRunLimitSeconds = 4 * 3600;
+constexpr int kCampaignMaps = 40;
 
 // A "VmRSS:   1234 kB" style line of /proc/PID/status; -1 when the process is gone.
 std::int64_t StatusKb(pid_t pid, const std::string& field) {
@@ -122,7 +123,11 @@ int Soak::Run() {
     table << "board\tresident_kb\n";
     for (const MemoryReading& sample : samples) table << sample.board << "\t" << sample.residentKb << "\n";
   }
-  const MemoryTrend trend = MemoryTrend::Of(samples, options_.boards);
+  // Memory grows while boards not seen before bring their content: the warm-up is a tenth of
+  // the boards, at least five, and in a campaign on its own maps at least all of them.
+  int warmUp = std::max(5, options_.boards / 10);
+  if (options_.mode == "campaign" && options_.level == 0) warmUp = std::max(warmUp, kCampaignMaps + 5);
+  const MemoryTrend trend = MemoryTrend::Of(samples, warmUp);
   if (!trend.enough) {
     std::printf("FAIL: soak: too few boards past the warm-up of %d to judge the memory by\n", trend.warmUp);
     return 1;

@@ -2,8 +2,8 @@
 // The soak: the built-in player plays many boards in one run of the game while the run's
 // resident memory is read after every board. The memory must stay flat: past a warm-up (a tenth
 // of the boards, at least five; memory grows while boards not seen before bring their content,
-// the forty campaign maps in a campaign), the memory of the last boards may exceed that of the
-// first ones by at most a small allowance. The
+// so in a campaign at least its forty maps), the memory of the last boards may exceed that of
+// the first ones by at most a small allowance. The
 // game must also end cleanly (in a sanitizer build: no error and no leak at exit). The memory
 // after every board is written to memory.tsv in the work folder.
 #include <cstdint>
