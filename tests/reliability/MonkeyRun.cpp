@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +18,7 @@
 #include "tests/reliability/ChildProcess.h"
 #include "tests/reliability/Folders.h"
 #include "tests/reliability/MonkeyPlayer.h"
+#include "tests/reliability/RunOutput.h"
 #include "tests/reliability/ScreenWatch.h"
 
 namespace reliability {
@@ -58,11 +58,7 @@ std::string FirstDifference(const json& a, const json& b, const std::string& at 
   return at + ": " + a.dump().substr(0, 120) + " against " + b.dump().substr(0, 120);
 }
 
-json ReadJson(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return json::parse(text, nullptr, /*allow_exceptions=*/false);
-}
+json ReadJson(const fs::path& file) { return json::parse(ReadText(file), nullptr, /*allow_exceptions=*/false); }
 
 void Report(const std::string& where, const std::vector<std::string>& problems, bool& failed) {
   for (const std::string& problem : problems) std::printf("FAIL: %s: %s\n", where.c_str(), problem.c_str());
@@ -190,12 +186,8 @@ int MonkeyRun::Run() {
     const ChildProcess::Ending ending = RunToEnd(replay, std::chrono::duration<double>(kReplayLimitSeconds), &error);
     replaySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - replayStarted).count();
     if (!(ending.exited && ending.status == 0)) {
-      std::ifstream log(replay.stderrFile);
-      std::string last, line;
-      while (std::getline(log, line)) {
-        if (line.rfind("[info]", 0) != 0) last = line;
-      }
-      Report(script.string(), {"the built game " + ending.Describe() + (last.empty() ? "" : ": " + last)}, failed);
+      Report(script.string(), {"the built game " + ending.Describe() + "; its log ends:\n" + LogTail(replay.stderrFile, 10)},
+             failed);
       continue;
     }
     for (const CheckPoint& point : points) {

@@ -14,6 +14,7 @@
 #include "tests/reliability/ChildProcess.h"
 #include "tests/reliability/Folders.h"
 #include "tests/reliability/MemoryTrend.h"
+#include "tests/reliability/RunOutput.h"
 
 namespace reliability {
 namespace {
@@ -102,14 +103,8 @@ int Soak::Run() {
 
   bool failed = false;
   if (!(ending->exited && ending->status == 0)) {
-    std::string tail;
-    std::ifstream log(run.stderrFile);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(log, line);) {
-      if (line.rfind("[info]", 0) != 0) lines.push_back(line);
-    }
-    for (std::size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i) tail += "    " + lines[i] + "\n";
-    std::printf("FAIL: soak: the game %s; its log ends:\n%s", ending->Describe().c_str(), tail.c_str());
+    std::printf("FAIL: soak: the game %s; its log ends:\n%s", ending->Describe().c_str(),
+                LogTail(run.stderrFile, 20).c_str());
     failed = true;
   }
   if (!summary.is_object() || summary.value("ok", false) != true || summary.value("boards", 0) != options_.boards) {
