@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The long forms of the reliability runs (./test runs short ones): the kill test, the power-cut
-# test, the monkey and the sanitizer soaks, each printing its figures. Builds nothing; the dev
-# build serves the kill, power-cut and monkey runs, the asan and asan-clang builds the soaks.
+# test, the monkey and the soaks, each printing its figures. Builds nothing; the dev build serves
+# the kill, power-cut and monkey runs, the asan, asan-clang and dev builds the soaks.
 #   bench/reliability.sh [SCALE [PART...]]
 # SCALE multiplies the long form's sizes (default 1: 1,000 kills, 1,000 power cuts, 100,000
-# monkey commands and 1,000 boards per soak); PARTs are kill, power-cut, monkey and soak (default
+# monkey commands and 1,000 boards in each soak); PARTs are kill, power-cut, monkey and soak (default
 # all of them). Work folders go under build/reliability/. Exit status 1 when any run failed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,7 +54,9 @@ for part in "${parts[@]}"; do
         --must-reach MENU,INGAME,INGAME_TIME,RESULT,RESULT_TIME,LOSE,SHOP,SETTINGS,LEAVE
       ;;
     soak)
-      for preset in asan asan-clang; do
+      # The sanitizer builds look for errors and leaks over the long run; the plain build's
+      # resident memory is the game's own, without a sanitizer's bookkeeping.
+      for preset in asan asan-clang dev; do
         need "$here/build/$preset/tests/reliability/soak" "$preset"
         run "soak ($preset)" "$here/build/$preset/tests/reliability/soak" --game "$here/build/$preset/game/socketjam" \
           --work "$work/soak-$preset" --boards "$(sized 1000)" --seed 104
