@@ -119,6 +119,9 @@ void Controller::ResetPosition() {
 }
 
 void Controller::ResetPositionAnimated() {
+  // Back in its start socket, a plug that was still lifted is lifted no more: a later release
+  // must not carry it off a socket it holds again.
+  canDrag = false;
   placementID = startPlacement;
   Holder* home = SocketOf(placementID);
   if (home) home->isAvailable = false;

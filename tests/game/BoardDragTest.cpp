@@ -268,6 +268,27 @@ TEST_F(BoardDragTest, PlugsDoNotMoveWhileTheBoardIsNotLive) {
   EXPECT_EQ(blue1->controller->placementID, 2);
 }
 
+// A plug still lifted when play stopped (the last allowed move landed while it was held) goes
+// home with the retry, and its lift is over: the release of a later press, one that play refused
+// while the retry's pause ran, leaves it in the socket it holds again.
+TEST_F(BoardDragTest, ARetryEndsALiftSoALaterReleaseMovesNothing) {
+  Press(*blue1);
+  game->IsGameplay(false);
+  Release();
+  board->ResetAll();
+  app->AdvanceSeconds(0.6);
+  game->IsGameplay(true);
+  blue1->controller->OnPointerUp({});
+  Settle();
+  EXPECT_EQ(blue1->controller->placementID, 2);
+  EXPECT_EQ(game->TotalMoves(), 0);
+  for (int socket = 1; socket <= 6; ++socket) {
+    bool holdsAPlug = false;
+    for (const Plug* plug : {blue1, blue2, orange1, orange2}) holdsAPlug |= plug->controller->placementID == socket;
+    EXPECT_EQ(Free(socket), !holdsAPlug) << "socket " << socket;
+  }
+}
+
 TEST_F(BoardDragTest, RetryFreesEverySocketAndGlidesEachPlugHomeWithItsMatchRecordedAtOnce) {
   DragPlug(*blue1, *board, 3);
   DragPlug(*orange2, *board, 6);

@@ -239,6 +239,69 @@ TEST_F(GameManagerPlayFlow, RetryPutsThePlugsBackAndGoesLiveAgainAfterAPause) {
   EXPECT_FALSE(gm->onLoad);
 }
 
+// A start or a retry goes live after a pause; leaving for the menu, or retrying again, during
+// that pause wins over it: the board behind the menu stays idle, and only the last retry's pause
+// counts.
+TEST_F(GameManagerPlayFlow, HomeDuringTheStartOrRetryPauseLeavesTheBoardIdle) {
+  ASSERT_TRUE(Load(false, false, false, 1));
+  gm->StartGame(false);
+  app->AdvanceSeconds(0.5);
+  gm->Home();
+  app->AdvanceSeconds(1.5);
+  EXPECT_FALSE(gm->IsGameplay()) << "home during the start's pause";
+
+  gm->StartGame(false);
+  app->AdvanceSeconds(1.1);
+  ASSERT_TRUE(gm->IsGameplay());
+  gm->RetryLevel();
+  app->AdvanceSeconds(0.3);
+  gm->Home();
+  app->AdvanceSeconds(1.0);
+  EXPECT_FALSE(gm->IsGameplay()) << "home during the retry's pause";
+}
+
+TEST_F(GameManagerPlayFlow, ASecondRetryStartsThePauseAgain) {
+  ASSERT_TRUE(Load(false, false, false, 1));
+  gm->IsGameplay(true);
+  gm->RetryLevel();
+  app->AdvanceSeconds(0.5);
+  gm->RetryLevel();
+  app->AdvanceSeconds(0.4);
+  EXPECT_FALSE(gm->IsGameplay()) << "the first retry's pause is over, the second's is not";
+  app->AdvanceSeconds(0.35);
+  EXPECT_TRUE(gm->IsGameplay());
+}
+
+// A retry while the trial's board is still being built goes live only once that board is in,
+// and leaving for the menu during a build keeps the trial from going live behind it.
+TEST_F(GameManagerPlayFlow, RetryWhileTheTrialsBoardLoadsWaitsForItAndHomeThenKeepsItIdle) {
+  gm->isTimeTrial = true;
+  gm->StartGame(true);
+  app->AdvanceSeconds(0.3);
+  ASSERT_TRUE(gm->onLoad);
+  gm->RetryLevel();
+  bool liveWhileLoading = false;
+  ASSERT_TRUE(app->AdvanceUntil(
+      [&] {
+        if (gm->onLoad && gm->IsGameplay()) liveWhileLoading = true;
+        return !gm->onLoad;
+      },
+      30));
+  EXPECT_FALSE(liveWhileLoading) << "the clock ran while the board was built";
+  EXPECT_TRUE(app->AdvanceUntil([&] { return gm->IsGameplay(); }, 1.0)) << "the retry never went live";
+
+  gm->Home();
+  ASSERT_TRUE(UntilLoaded());
+  gm->StartGame(true);
+  app->AdvanceSeconds(0.3);
+  ASSERT_TRUE(gm->onLoad);
+  gm->Home();
+  ASSERT_TRUE(UntilLoaded());
+  app->AdvanceSeconds(1.0);
+  EXPECT_FALSE(gm->isTimeTrial);
+  EXPECT_FALSE(gm->IsGameplay()) << "the trial's board went live after the player left";
+}
+
 TEST_F(GameManagerPlayFlow, HomeFromTheTrialBringsBackTheLatestLevelsBoard) {
   gm->LatestLevel(4);
   gm->Level(4);
