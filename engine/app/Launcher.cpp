@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -182,7 +183,12 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   long frames = 0;
   // A replay lasts as long as the recorded run did, and --frames more.
   std::optional<long> budget = line->frames;
-  if (replay) budget = static_cast<long>(replay->endFrame()) + line->frames.value_or(0);
+  if (replay) {
+    // The recording's last frame is at most the largest long; --frames more stops there.
+    const long recorded = static_cast<long>(replay->endFrame());
+    const long more = line->frames.value_or(0);
+    budget = more > std::numeric_limits<long>::max() - recorded ? std::numeric_limits<long>::max() : recorded + more;
+  }
   if (budget) {
     for (; frames < *budget && !stopRequested && !app.hasQuit(); ++frames) app.AdvanceFrame();
   } else {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/asset/AssetPath.h"
+#include "engine/asset/JsonText.h"
 #include "engine/asset/ReadWholeFile.h"
 #include "engine/asset/TemplateReader.h"
 #include "engine/audio/OggReader.h"
@@ -34,15 +35,10 @@ std::span<const std::uint8_t> Bytes(const std::string& contents) {
 }
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string& error) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; the rest names line and column.
-    const std::string_view what = e.what();
-    const std::size_t tagEnd = what.find("] ");
-    error = std::string(tagEnd == std::string_view::npos ? what : what.substr(tagEnd + 2));
-    return std::nullopt;
-  }
+  JsonFault fault;
+  std::optional<nlohmann::json> document = ReadJson(text, &fault);
+  if (!document) error = "line " + std::to_string(fault.line) + ", column " + std::to_string(fault.column) + ": " + fault.what;
+  return document;
 }
 
 std::string MissingReason(const std::filesystem::path& root) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/asset/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/Instantiate.h"
@@ -272,21 +273,6 @@ class TreeBuilder {
   std::string error_;
 };
 
-std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t byte) {
-  std::size_t line = 1;
-  std::size_t column = 1;
-  const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column};
-}
-
 }  // namespace
 
 bool ReadObjectTrees(const json& trees, std::string_view sourceName, Scene& into, const AssetResolver& assets,
@@ -325,21 +311,14 @@ std::shared_ptr<Template> ReadTemplate(const json& document, std::string_view so
 }
 
 std::optional<json> ParseJson(std::string_view text, std::string_view sourceName, std::string* error) {
-  try {
-    return json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& failure) {
-    const auto [line, column] = LineAndColumn(text, failure.byte);
-    // nlohmann's text is "[json.exception.parse_error.101] parse error at line 4, column 5: <why>".
-    std::string why = failure.what();
-    const std::size_t colon = why.find(": ");
-    if (colon != std::string::npos) why.erase(0, colon + 2);
-    Report(std::string(sourceName) + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-               why,
+  JsonFault fault;
+  std::optional<json> document = ReadJson(text, &fault);
+  if (!document) {
+    Report(std::string(sourceName) + ": line " + std::to_string(fault.line) + ", column " +
+               std::to_string(fault.column) + ": " + fault.what,
            error);
-  } catch (const std::exception& failure) {
-    Report(std::string(sourceName) + ": " + failure.what(), error);
   }
-  return std::nullopt;
+  return document;
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string* error) {

@@ -49,7 +49,7 @@ std::shared_ptr<Template> ReadTemplateFile(const std::filesystem::path& file, co
 bool ReadObjectTrees(const nlohmann::json& trees, std::string_view sourceName, Scene& into,
                      const AssetResolver& assets, std::string* error);
 
-// Parses JSON text without throwing; a syntax error names the line and column.
+// Parses JSON text without throwing (JsonText.h); a fault names the source, line and column.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view sourceName, std::string* error);
 // The text of a file, or nullopt with the reason in `error`.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string* error);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/asset/JsonText.h"
 #include "engine/scene/EnumNames.h"
 
 namespace engine {
@@ -53,8 +54,10 @@ bool ReadLine(const nlohmann::json& line, InputRecordLine* out, std::string* rea
   if (!line.is_object()) return Fail(reason, "expected a JSON object, got " + line.dump());
   const auto frame = line.find("frame");
   if (frame == line.end()) return Fail(reason, "missing \"frame\"");
-  if (!frame->is_number_unsigned()) {
-    return Fail(reason, "\"frame\" must be a whole number (0 or more), got " + frame->dump());
+  // Frames are counted in a signed 64-bit number; a frame beyond it could never come.
+  if (!frame->is_number_unsigned() || frame->get<std::uint64_t>() > kMaxRecordedFrame) {
+    return Fail(reason, "\"frame\" must be a whole number from 0 to " + std::to_string(kMaxRecordedFrame) +
+                            ", got " + frame->dump());
   }
   out->frame = frame->get<std::uint64_t>();
   if (const auto time = line.find("time"); time != line.end()) {
@@ -122,15 +125,14 @@ std::string FormatInputLine(const InputRecordLine& line) {
 }
 
 std::optional<InputRecordLine> ParseInputLine(std::string_view text, std::string* reason) {
-  nlohmann::json parsed;
-  try {
-    parsed = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    Fail(reason, "not valid JSON (at character " + std::to_string(error.byte) + ")");
+  JsonFault fault;
+  const std::optional<nlohmann::json> parsed = ReadJson(text, &fault);
+  if (!parsed) {
+    Fail(reason, "not valid JSON at character " + std::to_string(fault.column) + ": " + fault.what);
     return std::nullopt;
   }
   InputRecordLine line;
-  if (!ReadLine(parsed, &line, reason)) return std::nullopt;
+  if (!ReadLine(*parsed, &line, reason)) return std::nullopt;
   return line;
 }
 

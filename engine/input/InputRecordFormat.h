@@ -16,6 +16,7 @@
 // for people reading the file (replays go by frame) and may be left out. Members other than
 // these are ignored.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@
 #include "engine/input/InputEvent.h"
 
 namespace engine {
+
+// The last frame a recording may name: frames are counted in a signed 64-bit number.
+inline constexpr std::uint64_t kMaxRecordedFrame = std::numeric_limits<std::int64_t>::max();
 
 struct InputRecordLine {
   std::uint64_t frame = 0;

@@ -47,18 +47,32 @@ bool RopeSimulation::TryBuild() {
     if (!AnchorAlive(k)) return false;
     anchorLast_.push_back(anchors[k]->position());
   }
-  for (std::size_t k = 0; k + 1 < anchors.size(); ++k) {
+  // Free points per span, each at most kMaxPoints: anchors far apart, or not at finite places,
+  // ask for more points than an int holds.
+  const std::size_t spans = anchors.size() - 1;
+  std::vector<std::size_t> inner(spans);
+  std::size_t asked = 0;
+  for (std::size_t k = 0; k < spans; ++k) {
+    float count = static_cast<float>(pointsPerSpan);
+    if (pointsPerSpan <= 0) count = std::ceil(glm::length(anchorLast_[k + 1] - anchorLast_[k]) / segmentLength) - 1.0f;
+    // A NaN count holds no comparison and takes the cap, as any unmeasurable gap would.
+    inner[k] = kMaxPoints;
+    if (count < static_cast<float>(kMaxPoints)) inner[k] = count > 0.0f ? static_cast<std::size_t>(count) : 0;
+    asked += inner[k];
+  }
+  // Over the cap, every span gives up the same share of its points; the rope is then strung
+  // tighter than asked, which its relaxation only pulls straighter.
+  const std::size_t room = kMaxPoints > anchors.size() ? kMaxPoints - anchors.size() : 0;
+  if (asked > room) {
+    for (std::size_t& count : inner) count = count * room / asked;
+  }
+  for (std::size_t k = 0; k < spans; ++k) {
     const Vec3 from = anchorLast_[k];
     const Vec3 to = anchorLast_[k + 1];
-    int inner = pointsPerSpan;
-    if (inner <= 0) {
-      const float segments = std::ceil(glm::length(to - from) / segmentLength);
-      inner = std::max(0, static_cast<int>(segments) - 1);
-    }
     anchorPoints_.push_back(points_.size());
     points_.push_back(from);
-    for (int i = 1; i <= inner; ++i) {
-      points_.push_back(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(inner + 1)));
+    for (std::size_t i = 1; i <= inner[k]; ++i) {
+      points_.push_back(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(inner[k] + 1)));
     }
   }
   anchorPoints_.push_back(points_.size());

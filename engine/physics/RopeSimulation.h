@@ -9,7 +9,9 @@
 // the count comes from the anchors' distance when the rope is built (the first step that finds
 // every anchor alive; until then it waits unbuilt): just enough segments of `segmentLength` to
 // cover it. An explicit count is how a designer gives a rope slack; the derived one makes it
-// about as long as the gap.
+// about as long as the gap. Either way a rope holds at most kMaxPoints points: a rope asked for
+// more (a board scaled up a thousandfold, a count typed with too many zeros) has its spans
+// thinned alike, so it stays cheap to step and draw.
 //
 // Simulation off (a board sliding in): the points follow the anchors rigidly and keep their
 // shape; switching it back on starts from rest, so the slide puts no swing into the rope.
@@ -28,6 +30,8 @@ namespace engine {
 class RopeSimulation : public Component {
  public:
   SJ_COMPONENT(RopeSimulation);
+
+  static constexpr std::size_t kMaxPoints = 1024;
 
   std::vector<Ref<Transform>> anchors;
   float segmentLength = 0.1f;

@@ -139,9 +139,12 @@ SettingsDatabase::OpenResult SettingsDatabase::Failure(int rc, std::string_view 
 }
 
 SettingsDatabase::OpenResult SettingsDatabase::CheckIntegrity() {
-  // A damaged file can list a problem for every page; the first few are enough for the log.
+  // The full check, not quick_check: only it finds keys out of order on a page, and a file
+  // with such a fault silently loses every later write to the keys it misplaces. The store is
+  // small, so the whole check costs little at start-up. A damaged file can list a problem for
+  // every page; the first few are enough for the log.
   SqliteStatement check;
-  int rc = SqliteStatement::Prepare(db_, "PRAGMA quick_check(3)", check);
+  int rc = SqliteStatement::Prepare(db_, "PRAGMA integrity_check(3)", check);
   if (rc != SQLITE_OK) return Failure(rc, "cannot read it");
   std::string verdict;
   while ((rc = check.Step()) == SQLITE_ROW) {

@@ -118,6 +118,14 @@ bool SettingsStore::HasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }
 
+std::optional<SettingsValue> SettingsStore::GetValue(std::string_view key) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+void SettingsStore::SetValue(std::string_view key, SettingsValue value) { Put(key, std::move(value)); }
+
 void SettingsStore::DeleteKey(std::string_view key) {
   const auto found = values_.find(key);
   // An absent key is either not in the file or already pending deletion.

@@ -5,6 +5,7 @@
 // a frame's changes are saved all together or not at all. Not thread-safe: use it from the
 // main loop.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ class SettingsStore {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
+  // The value under `key` with its type, for code that must keep whatever is there (a value
+  // of an unexpected type kept aside); nullopt when absent.
+  std::optional<SettingsValue> GetValue(std::string_view key) const;
+  void SetValue(std::string_view key, SettingsValue value);
 
   void DeleteKey(std::string_view key);
   void DeleteAll();

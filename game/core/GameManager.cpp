@@ -85,12 +85,12 @@ void GameManager::BGM(bool value) {
 }
 
 void GameManager::LatestLevel(std::int32_t value) {
-  userData.latestLevel = value;
+  userData.latestLevel = UserData::InRange("latestLevel", value, UserData::MIN_LEVEL, UserData::MAX_LEVEL);
   SaveUserData();
 }
 
 void GameManager::Money(std::int32_t value) {
-  userData.money = value;
+  userData.money = UserData::InRange("money", value, UserData::MIN_MONEY, UserData::MAX_MONEY);
   SaveUserData();
 }
 

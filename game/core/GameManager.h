@@ -5,6 +5,7 @@
 //
 // Setting Vibrate, Sound, BGM, LatestLevel, Money, BestTime or BestBoard stores the whole
 // record at once; Tutorial and UnlockableInstrument are stored with the next of those.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -104,7 +105,10 @@ class GameManager : public SingletonComponent<GameManager> {
   bool Tutorial() const { return userData.tutorial; }
   void Tutorial(bool value) { userData.tutorial = value; }
   std::int32_t UnlockableInstrument() const { return userData.unlockableInstrument; }
-  void UnlockableInstrument(std::int32_t value) { userData.unlockableInstrument = value; }
+  // Held in its range like the stored members, so counting on at the top never overflows.
+  void UnlockableInstrument(std::int32_t value) {
+    userData.unlockableInstrument = std::clamp(value, UserData::MIN_INSTRUMENT, UserData::MAX_INSTRUMENT);
+  }
   std::int32_t TotalMoves() const { return totalMoves; }
   void TotalMoves(std::int32_t value) { totalMoves = value; }
   float BestTime() const { return userData.bestTime; }

@@ -138,6 +138,8 @@ engine::StagedRoutine GameManager::_Home() {
 // ---- progress and bests ----
 
 void GameManager::AddLatestLevel() {
+  // The last level there is stays the latest: a win there replays it rather than overflow.
+  if (level >= UserData::MAX_LEVEL) return;
   if (level == LatestLevel()) LatestLevel(level + 1);
   ++level;
 }

@@ -1,13 +1,16 @@
 #include "game/core/UserData.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/asset/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/store/SettingsStore.h"
 
@@ -31,7 +34,7 @@ double StoredFloat(float value) {
   return static_cast<double>(value);
 }
 
-bool ReadMember(const Json& object, const char* name, bool& out) {
+bool ReadMember(const nlohmann::json& object, const char* name, bool& out) {
   const auto it = object.find(name);
   if (it == object.end()) return true;
   if (!it->is_boolean()) return false;
@@ -39,7 +42,7 @@ bool ReadMember(const Json& object, const char* name, bool& out) {
   return true;
 }
 
-bool ReadMember(const Json& object, const char* name, std::int32_t& out) {
+bool ReadMember(const nlohmann::json& object, const char* name, std::int32_t& out) {
   const auto it = object.find(name);
   if (it == object.end()) return true;
   if (it->is_number_unsigned()) {
@@ -58,7 +61,7 @@ bool ReadMember(const Json& object, const char* name, std::int32_t& out) {
   return true;
 }
 
-bool ReadMember(const Json& object, const char* name, float& out) {
+bool ReadMember(const nlohmann::json& object, const char* name, float& out) {
   const auto it = object.find(name);
   if (it == object.end()) return true;
   if (!it->is_number()) return false;
@@ -87,8 +90,9 @@ std::string UserData::ToJson() const {
 }
 
 bool UserData::FromJson(std::string_view text, UserData& out) {
-  const Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (!json.is_object()) return false;
+  const std::optional<nlohmann::json> document = engine::ReadJson(text);
+  if (!document || !document->is_object()) return false;
+  const nlohmann::json& json = *document;
   // Every member is tried, so one bad member does not cost the others.
   bool readable = ReadMember(json, "sound", out.sound);
   readable = ReadMember(json, "vibrate", out.vibrate) && readable;
@@ -102,6 +106,25 @@ bool UserData::FromJson(std::string_view text, UserData& out) {
   return readable;
 }
 
+std::int32_t UserData::InRange(std::string_view member, std::int32_t value, std::int32_t lowest,
+                               std::int32_t highest) {
+  const std::int32_t kept = std::clamp(value, lowest, highest);
+  if (kept != value) {
+    engine::Log::Warning("UserData: " + std::string(member) + " " + std::to_string(value) + " is outside " +
+                         std::to_string(lowest) + " to " + std::to_string(highest) + "; " + std::to_string(kept) +
+                         " is used");
+  }
+  return kept;
+}
+
+bool UserData::KeepInRange() {
+  const UserData before = *this;
+  latestLevel = InRange("latestLevel", latestLevel, MIN_LEVEL, MAX_LEVEL);
+  money = InRange("money", money, MIN_MONEY, MAX_MONEY);
+  unlockableInstrument = InRange("unlockableInstrument", unlockableInstrument, MIN_INSTRUMENT, MAX_INSTRUMENT);
+  return before == *this;
+}
+
 void UserData::Save(engine::SettingsStore& store) const {
   store.SetString(KEY, ToJson());
   store.Flush();
@@ -109,23 +132,34 @@ void UserData::Save(engine::SettingsStore& store) const {
 
 UserData UserData::Load(engine::SettingsStore& store) {
   UserData record;
-  const std::string text = store.GetString(KEY);
-  if (text.empty()) return record;
-  if (!FromJson(text, record)) {
+  const std::optional<engine::SettingsValue> stored = store.GetValue(KEY);
+  if (!stored) return record;
+  const std::string* text = std::get_if<std::string>(&*stored);
+  if (!text) {
+    // Not a text at all (a number written under the key by something else): the next save
+    // would replace it, so it is kept aside first, as it is.
+    engine::Log::Error("UserData: the saved player record is not a text; the game starts with a new "
+                       "record, and the saved value is kept aside");
+    KeepAside(store, *stored);
+    return record;
+  }
+  if (text->empty()) return record;
+  if (!FromJson(*text, record)) {
     engine::Log::Error("UserData: the saved player record could not be read in full; what could "
                        "not be read starts as new, and the saved text is kept aside");
-    KeepCorruptText(store, text);
+    KeepAside(store, *stored);
   }
+  record.KeepInRange();
   return record;
 }
 
-void UserData::KeepCorruptText(engine::SettingsStore& store, const std::string& text) {
+void UserData::KeepAside(engine::SettingsStore& store, const engine::SettingsValue& value) {
   std::string key(CORRUPT_KEY);
   for (int n = 2; store.HasKey(key); ++n) {
-    if (store.GetString(key) == text) return;  // kept already, by an earlier start
+    if (store.GetValue(key) == value) return;  // kept already, by an earlier start
     key = std::string(CORRUPT_KEY) + std::to_string(n);
   }
-  store.SetString(key, text);
+  store.SetValue(key, value);
   store.Flush();
   engine::Log::Error("UserData: the unreadable record is kept under \"" + key + "\"");
 }

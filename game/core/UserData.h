@@ -4,15 +4,18 @@
 //
 // A stored text that cannot be read, in whole or in part, never costs the player more than the
 // unreadable part: the error is logged, the text is kept untouched under "_data.corrupt" (or
-// "_data.corrupt2", "_data.corrupt3", ... when that key is taken by a different text) and
-// every member that does read keeps its stored value; the rest start as in a new record.
+// "_data.corrupt2", "_data.corrupt3", ... when that key is taken by a different value) and
+// every member that does read keeps its stored value; the rest start as in a new record. A
+// stored value that is not a text at all is kept aside the same way, with its own type.
+//
+// Numbers that read but lie outside the ranges below (a level of 0, negative coins) are brought
+// to the nearest end of their range with a warning; the rest of the record is as stored.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace engine {
-class SettingsStore;
-}
+#include "engine/store/SettingsStore.h"
+#include "game/core/Enums.h"
 
 class UserData {
  public:
@@ -28,6 +31,25 @@ class UserData {
   std::int32_t unlockableInstrument = 1;  // instrument kinds up to this value are available
   float bestTime = 0;                 // longest time-trial time, seconds
   float bestBoard = 0;                // most boards cleared in one time trial
+
+  // The ranges the game keeps the numbers in. Levels go far beyond any played while a win on
+  // top never overflows; coins likewise, so a payout added to the balance always fits. The
+  // unlock counter starts at the fan, the first instrument of the table; the game counts it on
+  // past the last one (one more every fifth level, every instrument then being available), so
+  // its top is the same far bound as the level's.
+  static constexpr std::int32_t MIN_LEVEL = 1;
+  static constexpr std::int32_t MAX_LEVEL = 1'000'000;
+  static constexpr std::int32_t MIN_MONEY = 0;
+  static constexpr std::int32_t MAX_MONEY = 1'000'000'000;
+  static constexpr std::int32_t MIN_INSTRUMENT = static_cast<std::int32_t>(INSTRUMENT::FAN);
+  static constexpr std::int32_t MAX_INSTRUMENT = MAX_LEVEL;
+
+  // `value` brought into lowest..highest; a change is logged as a warning naming `member`.
+  static std::int32_t InRange(std::string_view member, std::int32_t value, std::int32_t lowest,
+                              std::int32_t highest);
+  // latestLevel, money and unlockableInstrument brought into their ranges. False when any was
+  // outside.
+  bool KeepInRange();
 
   // Writes the record under KEY and flushes the store to disk.
   void Save(engine::SettingsStore& store) const;
@@ -45,5 +67,5 @@ class UserData {
   friend bool operator==(const UserData&, const UserData&) = default;
 
  private:
-  static void KeepCorruptText(engine::SettingsStore& store, const std::string& text);
+  static void KeepAside(engine::SettingsStore& store, const engine::SettingsValue& value);
 };

@@ -3,11 +3,13 @@
 #include <charconv>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/asset/JsonText.h"
 #include "engine/scene/EnumNames.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/services/Services.h"
@@ -196,9 +198,11 @@ json DumpBoard(const LevelController& board, const GameManager& game) {
 json DumpStore(const engine::SettingsStore& store) {
   json record = nullptr;
   if (store.HasKey(UserData::KEY)) {
+    // Read as the game reads the record, so a text it would refuse (nested too deep to walk,
+    // not JSON) is shown as text.
     const std::string text = store.GetString(UserData::KEY);
-    record = json::parse(text, nullptr, false);
-    if (record.is_discarded()) record = text;
+    std::optional<json> parsed = engine::ReadJson(text);
+    record = parsed ? std::move(*parsed) : json(text);
   }
   SkinArrays skins;
   skins.LoadSkinBought(store);
@@ -237,7 +241,9 @@ json DumpGameState(engine::Application& app) {
 }
 
 bool WriteGameState(engine::Application& app, const std::filesystem::path& file, std::string* error) {
-  const std::string text = DumpGameState(app).dump(2) + "\n";
+  // Texts from outside (a stored record, a label) may hold bytes that are not UTF-8; they are
+  // written as U+FFFD rather than failing the whole dump.
+  const std::string text = DumpGameState(app).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   // Written beside the file and moved over it, so a failed write never leaves half a dump.
   std::filesystem::path partial = file;
   partial += ".partial";

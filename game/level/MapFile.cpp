@@ -36,7 +36,7 @@ bool ReadNumber(const json& value, const std::string& where, float& out, Reading
   return true;
 }
 
-bool ReadVector(const json& value, const std::string& where, engine::Vec3& out, Reading& reading) {
+bool ReadVector(const json& value, const std::string& where, float limit, engine::Vec3& out, Reading& reading) {
   if (!value.is_object()) {
     return reading.Fail(where, "expected an object with numbers x, y, z, got " + KindOf(value));
   }
@@ -44,7 +44,12 @@ bool ReadVector(const json& value, const std::string& where, engine::Vec3& out, 
   for (int axis = 0; axis < 3; ++axis) {
     const auto member = value.find(axes[axis]);
     if (member == value.end()) continue;
-    if (!ReadNumber(*member, where + "." + axes[axis], out[axis], reading)) return false;
+    const std::string place = where + "." + axes[axis];
+    if (!ReadNumber(*member, place, out[axis], reading)) return false;
+    if (std::fabs(out[axis]) > limit) {
+      const std::string bound = std::to_string(static_cast<long>(limit));
+      return reading.Fail(place, member->dump() + " is outside -" + bound + " to " + bound);
+    }
   }
   return true;
 }
@@ -79,11 +84,16 @@ bool ReadObject(const json& value, const std::string& where, E_Object& out, Read
   if (const auto k = value.find("k"); k != value.end() && !ReadKey(*k, where + ".k", out.k, reading)) {
     return false;
   }
-  const std::pair<const char*, engine::Vec3*> vectors[] = {{"p", &out.p}, {"s", &out.s}, {"r", &out.r}};
-  for (const auto& [name, target] : vectors) {
-    const auto member = value.find(name);
+  struct Member {
+    const char* name;
+    float limit;
+    engine::Vec3* target;
+  };
+  const Member vectors[] = {{"p", kMaxMapPosition, &out.p}, {"s", kMaxMapScale, &out.s}, {"r", kMaxMapAngle, &out.r}};
+  for (const Member& vector : vectors) {
+    const auto member = value.find(vector.name);
     if (member == value.end()) continue;
-    if (!ReadVector(*member, where + "." + name, *target, reading)) return false;
+    if (!ReadVector(*member, where + "." + vector.name, vector.limit, *vector.target, reading)) return false;
   }
   return true;
 }
@@ -97,6 +107,10 @@ bool ReadMap(const json& document, LevelControllerEnvironment& out, Reading& rea
   const auto objs = document.find("objs");
   if (objs == document.end()) return true;
   if (!objs->is_array()) return reading.Fail("objs", "expected an array, got " + KindOf(*objs));
+  if (objs->size() > kMaxMapObjects) {
+    return reading.Fail("objs", std::to_string(objs->size()) + " objects; a map holds at most " +
+                                    std::to_string(kMaxMapObjects));
+  }
   out.objs.reserve(objs->size());
   for (std::size_t index = 0; index < objs->size(); ++index) {
     E_Object object;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+
+#include "engine/asset/JsonText.h"
 
 namespace {
 
@@ -57,12 +60,11 @@ bool ValueMatches(const json& actual, std::string_view expected) {
     return expected.size() >= 2 && expected.front() == '"' && expected.back() == '"' &&
            text == expected.substr(1, expected.size() - 2);
   }
-  json written = json::parse(expected, nullptr, false);
-  if (written.is_discarded()) written = std::string(expected);
-  return Same(actual, written);
+  std::optional<json> written = engine::ReadJson(expected);
+  return Same(actual, written ? *written : json(std::string(expected)));
 }
 
 std::string ShowValue(const json& value) {
   if (value.is_string()) return "'" + value.get<std::string>() + "'";
-  return value.dump();
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -224,7 +224,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   "nothing may follow the end line (line 3)"},
                     MalformedCase{GOOD "{\"frame\":4,\"type\":\"start\",\"seed\":7}", 3, "the start line must come first"},
                     MalformedCase{"{\"frame\":0,\"type\":\"start\"}", 1, "missing \"seed\""},
-                    MalformedCase{"{\"frame\":0,\"type\":\"start\",\"seed\":\"abc\"}", 1, "\"seed\" must be a whole number"}));
+                    MalformedCase{"{\"frame\":0,\"type\":\"start\",\"seed\":\"abc\"}", 1, "\"seed\" must be a whole number"},
+                    // Numbers beyond a double, and frames beyond the signed 64-bit count of frames.
+                    MalformedCase{GOOD "{\"frame\":10,\"type\":\"down\",\"x\":1e999,\"y\":5}", 3,
+                                  "not valid JSON at character 35: number overflow parsing '1e999'"},
+                    MalformedCase{GOOD "{\"frame\":10,\"time\":5e483333,\"type\":\"key\",\"key\":\"A\"}", 3,
+                                  "number overflow parsing '5e483333'"},
+                    MalformedCase{GOOD "{\"frame\":9223372036854775808,\"type\":\"up\",\"x\":1,\"y\":2}", 3,
+                                  "\"frame\" must be a whole number from 0 to 9223372036854775807"},
+                    MalformedCase{GOOD "{\"frame\":18446744073709551615,\"type\":\"end\"}", 3,
+                                  "\"frame\" must be a whole number from 0 to 9223372036854775807"},
+                    MalformedCase{GOOD "{\"frame\":1e30,\"type\":\"end\"}", 3, "\"frame\" must be a whole number"}));
 #undef GOOD
 
 TEST(InputRecord, FilesThatCannotBeOpenedAreNamed) {

@@ -120,6 +120,38 @@ TEST(RopeTest, DerivesPointCountFromTheGap) {
   }
 }
 
+TEST(RopeTest, HoldsAtMostItsCapOfPoints) {
+  const float huge = 3e38f;
+  struct Row {
+    const char* name;
+    Vec3 left, right;
+    int pointsPerSpan;
+  };
+  // A board scaled up a thousandfold, anchors farther apart than a float can measure, an
+  // anchor at no place at all, and a count typed with too many zeros.
+  const Row rows[] = {{"far", Vec3(0, 1, 0), Vec3(1000, 1, 0), 0},
+                      {"beyond a float", Vec3(-huge, 1, 0), Vec3(huge, 1, 0), 0},
+                      {"not a number", Vec3(0, 1, 0), Vec3(std::nanf(""), 1, 0), 0},
+                      {"explicit", Vec3(0, 1, 0), Vec3(2, 1, 0), 2000000000}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RopeRig rig(row.left, row.right, row.pointsPerSpan);
+    rig.Run(0.1f);  // the sanitizer builds also watch for conversions out of range
+    ASSERT_TRUE(rig.rope->built());
+    EXPECT_LE(rig.rope->points().size(), RopeSimulation::kMaxPoints);
+    EXPECT_GT(rig.rope->points().size(), RopeSimulation::kMaxPoints / 2) << "the cap, not a rope of nothing";
+  }
+  // Three anchors: both spans are thinned alike and the middle anchor keeps its point.
+  RopeRig rig(Vec3(0, 1, 0), Vec3(2000, 1, 0), 0);
+  GameObject* middle = rig.scene.CreateObject("PlugC");
+  middle->transform().SetPosition(Vec3(1000, 1, 0));
+  rig.rope->anchors = {&rig.a->transform(), &middle->transform(), &rig.b->transform()};
+  rig.Run(0.1f);
+  EXPECT_LE(rig.rope->points().size(), RopeSimulation::kMaxPoints);
+  EXPECT_EQ(rig.rope->anchorPoint(1), rig.rope->points().size() / 2);
+  EXPECT_EQ(rig.rope->points()[rig.rope->anchorPoint(1)], Vec3(1000, 1, 0));
+}
+
 TEST(RopeTest, RunsThroughEveryAnchor) {
   RopeRig rig;
   GameObject* middle = rig.scene.CreateObject("PlugC");

@@ -380,6 +380,20 @@ void MakeDamagedPages(const fs::path& file) {
   WriteBytes(file, bytes);
 }
 
+// A page whose keys are out of order: every page checks out on its own and every row reads,
+// but a later write to a misplaced key goes to a second row that lookups never find.
+void MakeKeysOutOfOrder(const fs::path& file) {
+  {
+    SettingsStore store(file);
+    for (const char* key : {"SaveSkinBought00", "SaveSkinBought01", "SaveSkinBought02", "_data"}) store.SetInt(key, 1);
+  }
+  std::string bytes = ReadBytes(file);
+  const std::size_t at = bytes.find("SaveSkinBought02");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 16, "SaveSkinBought00");
+  WriteBytes(file, bytes);
+}
+
 class SettingsStoreUnreadableTest : public SettingsStoreTest,
                                     public ::testing::WithParamInterface<UnreadableCase> {};
 
@@ -417,7 +431,8 @@ INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsStoreUnreadableTest,
                                                           MakeUnknownLayoutVersion},
                                            UnreadableCase{"ValueOfUnknownKind",
                                                           MakeValueOfUnknownKind},
-                                           UnreadableCase{"DamagedPages", MakeDamagedPages}),
+                                           UnreadableCase{"DamagedPages", MakeDamagedPages},
+                                           UnreadableCase{"KeysOutOfOrder", MakeKeysOutOfOrder}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsStoreTest, EveryCorruptionGetsItsOwnAsideName) {

@@ -349,6 +349,21 @@ TEST_F(GameManagerLoading, AMapThatPlacesNoBoardIsReportedAndReplacedByMapOne) {
   }
 }
 
+TEST_F(GameManagerLoading, AMapWithAScaleBeyondItsBoundsIsReportedAndReplacedByMapOne) {
+  std::string huge = gm_test::PlayMap(3);
+  const std::string unit = "\"s\":{\"x\":1000";
+  const std::size_t scale = huge.find(unit);
+  ASSERT_NE(scale, std::string::npos) << huge;
+  huge.replace(scale, unit.size(), "\"s\":{\"x\":3e38");
+  assetRoot = gm_test::RootWithMaps(dataDir, {{1, gm_test::PlayMap(1)}, {3, huge}});
+  Open();
+  ASSERT_TRUE(Load(false, false, false, 3));
+  EXPECT_EQ(MapOnScreen(), "1");
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "/Map/default/3.txt: objs[0].s.x: 3e+38 is outside"))
+      << gm_test::LogText();
+  ExpectBoardAtRest();
+}
+
 TEST_F(GameManagerLoading, WithNoMapAtAllEveryLoadEndsWithoutABoardAndTheGameGoesOn) {
   assetRoot = gm_test::RootWithMaps(dataDir, {}, /*withContent=*/false);
   Open();

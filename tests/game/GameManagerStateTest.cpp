@@ -185,6 +185,27 @@ TEST_F(GameManagerState, AddLatestLevelMovesTheLatestLevelOnlyFromTheLatestLevel
   }
 }
 
+TEST_F(GameManagerState, ALevelStoredAtTheTopOfItsRangeStaysThereOnAWin) {
+  app->store().SetString(UserData::KEY, R"({"latestLevel":2147483647,"money":-5,"unlockableInstrument":0})");
+  gm->StartRoutine(gm->Preload());
+  EXPECT_EQ(gm->LatestLevel(), UserData::MAX_LEVEL);
+  EXPECT_EQ(gm->Level(), UserData::MAX_LEVEL);
+  EXPECT_EQ(gm->Money(), 0);
+  EXPECT_EQ(gm->UnlockableInstrument(), 1);
+  gm->AddLatestLevel();
+  EXPECT_EQ(gm->LatestLevel(), UserData::MAX_LEVEL);
+  EXPECT_EQ(gm->Level(), UserData::MAX_LEVEL);
+  ASSERT_TRUE(UntilLoaded());
+
+  // The setters hold the same ranges.
+  gm->Money(-30);
+  EXPECT_EQ(Stored().money, 0);
+  gm->UnlockableInstrument(UserData::MAX_INSTRUMENT + 1);
+  EXPECT_EQ(gm->UnlockableInstrument(), UserData::MAX_INSTRUMENT);
+  gm->UnlockableInstrument(0);
+  EXPECT_EQ(gm->UnlockableInstrument(), 1);
+}
+
 TEST_F(GameManagerState, BestsAreMaximaStoredOnlyWhenBeaten) {
   gm->BestTime(80);
   gm->BestBoard(2);

@@ -94,6 +94,11 @@ TEST_F(LevelMapFile, MalformedMapsNameWhatAndWhere) {
       {R"({"objs": [ {}, {}, {"s": {"x": 1, "y": "2"}} ]})", "objs[2].s.y: expected a number, got string"},
       {R"({"objs": [ {"r": {"z": true}} ]})", "objs[0].r.z: expected a number, got boolean"},
       {R"({"objs": [ {"p": {"x": 1e39}} ]})", "objs[0].p.x: the number 1e+39 does not fit a float"},
+      // Values a board on screen never comes near.
+      {R"({"objs": [ {"s": {"x": 1000, "y": 3e38}} ]})", "objs[0].s.y: 3e+38 is outside -100000 to 100000"},
+      {R"({"objs": [ {}, {"s": {"z": -100001}} ]})", "objs[1].s.z: -100001 is outside -100000 to 100000"},
+      {R"({"objs": [ {"p": {"x": 100000.5}} ]})", "objs[0].p.x: 100000.5 is outside -100000 to 100000"},
+      {R"({"objs": [ {"r": {"y": -3600001}} ]})", "objs[0].r.y: -3600001 is outside -3600000 to 3600000"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -101,6 +106,25 @@ TEST_F(LevelMapFile, MalformedMapsNameWhatAndWhere) {
     EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << "\n  error: " << error;
   }
   EXPECT_TRUE(engine::Log::History().empty()) << "with an error to fill, nothing is logged";
+}
+
+TEST_F(LevelMapFile, AMapHoldsAtMostItsStatedNumberOfObjects) {
+  auto objects = [](std::size_t count) {
+    std::string text = "{\"objs\": [";
+    for (std::size_t i = 0; i < count; ++i) text += i ? ",{}" : "{}";
+    return text + "]}";
+  };
+  std::string error;
+  const auto full = ParseMap(objects(kMaxMapObjects), &error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(full->objs.size(), kMaxMapObjects);
+  EXPECT_FALSE(ParseMap(objects(kMaxMapObjects + 1), &error));
+  EXPECT_NE(error.find("map: objs: 1001 objects; a map holds at most 1000"), std::string::npos) << error;
+
+  // The bounds themselves are inside.
+  const auto edge = ParseMap(R"({"objs": [ {"p": {"x": -100000}, "s": {"y": 100000}, "r": {"z": 3600000}} ]})", &error);
+  ASSERT_TRUE(edge) << error;
+  EXPECT_EQ(edge->objs[0].s.y, 100000.0f);
 }
 
 TEST_F(LevelMapFile, MalformedMapWithoutErrorTextIsStillRefused) {

@@ -234,4 +234,24 @@ TEST(StateDumpAlone, AnEmptySceneDumpsNothingAndMakesNoManager) {
   EXPECT_EQ(app->scene().objectCount(), objects);
 }
 
+// Whatever the store holds under the record's key, the dump is written: a record nested far
+// too deeply to walk is shown as its text, and bytes that are not UTF-8 as U+FFFD.
+TEST(StateDumpAlone, AnyStoredRecordIsWrittenOut) {
+  auto app = testing_support::MakeApp("state-dump-records");
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string notUtf8 = "{\"money\":\"\xff\xfe\"";
+  for (const std::string& stored : {deep, notUtf8}) {
+    app->store().SetString(UserData::KEY, stored);
+    const std::filesystem::path file = app->config().dataDir / "state.json";
+    std::string error;
+    ASSERT_TRUE(WriteGameState(*app, file, &error)) << error;
+    std::ifstream in(file);
+    const json written = json::parse(in);
+    const json& record = written.at("store").at("record");
+    ASSERT_TRUE(record.is_string());
+    EXPECT_EQ(record.get<std::string>().size(), stored == deep ? deep.size() : stored.size() + 4)
+        << "each of the two odd bytes becomes the three bytes of U+FFFD";
+  }
+}
+
 }  // namespace

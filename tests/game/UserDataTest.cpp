@@ -226,3 +226,76 @@ TEST_F(UserDataTest, KeptTextNeverReplacesEarlierKeptTextAndSurvivesARestart) {
   EXPECT_EQ(UserData::Load(store()), SomeProgress());
   EXPECT_EQ(store().GetString("_data.corrupt3"), "second damage");
 }
+
+TEST_F(UserDataTest, NumbersOutsideTheirRangeAreBroughtInWithAWarningAndTheRestKept) {
+  struct Case {
+    std::string member;
+    std::string stored;
+    std::int32_t used;
+  };
+  const std::vector<Case> cases = {
+      {"latestLevel", "2147483647", UserData::MAX_LEVEL},  // a win on top would overflow
+      {"latestLevel", "0", 1},
+      {"latestLevel", "-40", 1},
+      {"money", "-250", 0},
+      {"money", "2147483647", UserData::MAX_MONEY},  // a payout on top would overflow
+      {"unlockableInstrument", "0", 1},
+      {"unlockableInstrument", "-2147483648", 1},
+      {"unlockableInstrument", "2147483647", UserData::MAX_INSTRUMENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member + " " + c.stored);
+    UserData expected = SomeProgress();
+    std::string text = expected.ToJson();
+    const std::string written = "\"" + c.member + "\":";
+    const std::size_t at = text.find(written) + written.size();
+    text.replace(at, text.find(',', at) - at, c.stored);
+    Log::ClearHistory();
+    store().DeleteAll();
+    store().SetString("_data", text);
+
+    if (c.member == "latestLevel") expected.latestLevel = c.used;
+    if (c.member == "money") expected.money = c.used;
+    if (c.member == "unlockableInstrument") expected.unlockableInstrument = c.used;
+    EXPECT_EQ(UserData::Load(store()), expected);
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "UserData: " + c.member + " " + c.stored + " is outside"));
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "UserData")) << "a number out of range is not damage";
+    EXPECT_FALSE(store().HasKey(UserData::CORRUPT_KEY));
+  }
+  // Numbers in range load without a word, the unlock counter past the last instrument too:
+  // the game counts it on every fifth level.
+  UserData pastTheTable = SomeProgress();
+  pastTheTable.latestLevel = 46;
+  pastTheTable.unlockableInstrument = 10;
+  Log::ClearHistory();
+  pastTheTable.Save(store());
+  EXPECT_EQ(UserData::Load(store()), pastTheTable);
+  EXPECT_FALSE(Log::Contains(LogLevel::Warning, "UserData"));
+}
+
+TEST_F(UserDataTest, ARecordThatIsNotATextIsKeptAsideNotOverwritten) {
+  store().SetInt("_data", 12345);
+  EXPECT_EQ(UserData::Load(store()), UserData());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "UserData: the saved player record is not a text"));
+  EXPECT_EQ(store().GetInt("_data.corrupt", 0), 12345) << "kept with its own type";
+
+  // The first save replaces the record; the kept number stays, and a restart adds no copy.
+  SomeProgress().Save(store());
+  Restart();
+  EXPECT_EQ(UserData::Load(store()), SomeProgress());
+  EXPECT_EQ(store().GetInt("_data.corrupt", 0), 12345);
+
+  store().SetFloat("_data", 2.5f);
+  UserData::Load(store());
+  EXPECT_EQ(store().GetInt("_data.corrupt", 0), 12345);
+  EXPECT_EQ(store().GetFloat("_data.corrupt2", 0), 2.5f);
+  UserData::Load(store());
+  EXPECT_FALSE(store().HasKey("_data.corrupt3")) << "the same value is kept once";
+}
+
+TEST_F(UserDataTest, ARecordNestedTooDeeplyIsKeptAsideLikeAnyUnreadableText) {
+  const std::string deep = "{\"money\":" + std::string(100000, '[');
+  store().SetString("_data", deep);
+  EXPECT_EQ(UserData::Load(store()), UserData());
+  EXPECT_EQ(store().GetString("_data.corrupt"), deep);
+}
