@@ -6,10 +6,12 @@
 
 namespace render_test {
 
+// SDL's video and its GL library are left loaded to the end of the process, as the game's
+// window leaves them (engine/app/desktop/DesktopWindow.cpp): Mesa does not free what it
+// allocated when it is unloaded, which the sanitizer builds report as leaks.
 OffscreenGl::~OffscreenGl() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool OffscreenGl::Open(int width, int height, std::string* error) {
@@ -20,6 +22,10 @@ bool OffscreenGl::Open(int width, int height, std::string* error) {
     return false;
   }
   sdlStarted_ = true;
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    if (error) *error = std::string("the OpenGL ES library: ") + SDL_GetError();
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
