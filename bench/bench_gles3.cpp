@@ -69,7 +69,28 @@ void BM_Level40Frame(benchmark::State& state) {
   state.counters["meshDraws"] = static_cast<double>(bench.scene->frame().meshes.size());
   state.counters["uiQuads"] = static_cast<double>(bench.scene->frame().ui.quads.size());
 }
-BENCHMARK(BM_Level40Frame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// What every frame costs whatever it holds: clearing, resolving the samples, the copy out.
+void BM_EmptyFrame(benchmark::State& state) {
+  Bench bench;
+  if (!bench.Open(engine::ShadowMode::None)) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  engine::RenderFrame empty;
+  empty.width = kWidth;
+  empty.height = kHeight;
+  empty.hasCamera = true;
+  empty.camera = bench.scene->frame().camera;
+  for (int i = 0; i < 3; ++i) bench.renderer->Draw(empty);
+  glFinish();
+  for (auto _ : state) {
+    bench.renderer->Draw(empty);
+    glFinish();
+  }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+
+BENCHMARK(BM_Level40Frame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 // Counts Draw only: the scene's stepping and the driver finishing its work are outside.
 int CountUnderCallgrind(const char* scenario, int reps) {
