@@ -117,7 +117,8 @@ void Application::RunFrame(double realDelta) {
   scene_->FreeDestroyed();
   if (store_->HasPendingWrites()) store_->Flush();
   audio_->Update(clock_.realDeltaTime());
-  renderer_->RenderMain();
+  extractor_.Extract(*scene_, *display_, frame_);
+  renderer_->Draw(frame_);
   if (render) render();
 }
 

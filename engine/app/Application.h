@@ -16,7 +16,8 @@
 //   9. store       the settings store flushes if anything was written this frame
 //  10. audio       the audio system catches up with the frame (the headless device mixes
 //                  exactly the frame's real length, or keeps its time when nobody listens)
-//  11. render      the backend draws the scene through the main camera (render hook after)
+//  11. render      the scene is extracted into a RenderFrame (FrameExtractor.h), which the
+//                  backend draws (render hook after)
 //
 // Front-ends (headless, desktop, web) own an Application and call RunFrame with the frame's
 // real length; they differ only in where that length, input and drawing come from.
@@ -27,6 +28,8 @@
 #include <string>
 
 #include "engine/base/Clock.h"
+#include "engine/render/FrameExtractor.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -80,6 +83,8 @@ class Application {
   Services& services() { return *services_; }
   AudioSystem& audio() { return *audio_; }
   Renderer& renderer() { return *renderer_; }
+  // What the last frame drew, as the backend was given it.
+  const RenderFrame& lastFrame() const { return frame_; }
   const AppConfig& config() const { return config_; }
 
   // Hooks for front-ends and later layers (a window's event pump, extra physics, overlays).
@@ -102,6 +107,8 @@ class Application {
   std::unique_ptr<Services> services_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Renderer> renderer_;
+  FrameExtractor extractor_;
+  RenderFrame frame_;
   bool quit_ = false;
 };
 

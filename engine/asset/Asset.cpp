@@ -8,6 +8,7 @@ const char* AssetKindName(AssetKind kind) {
     case AssetKind::AudioClip: return "audio clip";
     case AssetKind::Sprite: return "sprite";
     case AssetKind::MaterialTable: return "material table";
+    case AssetKind::Font: return "font";
   }
   return "asset";
 }

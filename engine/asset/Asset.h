@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class AssetKind { Template, AudioClip, Sprite, MaterialTable };
+enum class AssetKind { Template, AudioClip, Sprite, MaterialTable, Font };
 
 const char* AssetKindName(AssetKind kind);
 

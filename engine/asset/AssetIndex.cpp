@@ -15,12 +15,14 @@ struct Extension {
 };
 
 // The order here is also the order of preference when several files share a path.
-constexpr std::array<Extension, 5> Extensions = {{
+constexpr std::array<Extension, 7> Extensions = {{
     {".prefab.json", AssetKind::Template},
     {".wav", AssetKind::AudioClip},
     {".ogg", AssetKind::AudioClip},
     {".png", AssetKind::Sprite},
     {".materials.json", AssetKind::MaterialTable},
+    {".ttf", AssetKind::Font},
+    {".otf", AssetKind::Font},
 }};
 constexpr std::string_view SheetSuffix = ".sheet.json";
 

@@ -3,6 +3,7 @@
 // instead of a walk of the tree. Kinds come from the extension:
 //   .prefab.json → Template      .wav .ogg → AudioClip
 //   .png → Sprite                .materials.json → MaterialTable
+//   .ttf .otf → Font
 // A ".sheet.json" is not an asset of its own; it describes the frames of the .png beside it.
 #include <filesystem>
 #include <string>

@@ -19,6 +19,7 @@
 #include "engine/render/MaterialTable.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/text/Font.h"
 
 namespace engine {
 namespace {
@@ -100,6 +101,15 @@ AssetStore& AssetStore::Main() {
 }
 
 void AssetStore::SetMain(AssetStore* store) { mainStore = store; }
+
+bool AssetStore::Has(std::string_view path) {
+  const std::optional<std::string> clean = CleanRelativePath(path);
+  if (!clean) return false;
+  if (!index_.scanned()) index_.Scan(root_);
+  if (!index_.Find(*clean).empty()) return true;
+  index_.Scan(root_);  // it may have been added since the last walk
+  return !index_.Find(*clean).empty();
+}
 
 std::shared_ptr<Asset> AssetStore::LoadMatching(std::string_view path, const KindTest& wanted) {
   std::string error;
@@ -206,6 +216,8 @@ std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const std::st
       if (!document) return nullptr;
       return MaterialTable::Read(*document, file.file, resolver, &error);
     }
+    case AssetKind::Font:
+      return Font::Read(std::vector<std::uint8_t>(contents.begin(), contents.end()), &error);
   }
   error = "unknown asset kind";
   return nullptr;

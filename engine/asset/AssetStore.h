@@ -55,6 +55,10 @@ class AssetStore {
     return std::dynamic_pointer_cast<T>(LoadMatching(path, IsA<T>));
   }
 
+  // Whether a file answers to `path`, asked quietly: for assets a program may do without
+  // (a default font). Loading it may still fail.
+  bool Has(std::string_view path);
+
   // The store as a resolver for readers that meet a path to another asset (templates, scenes,
   // material textures). It refers to this store, which must outlive it.
   AssetResolver Resolver();

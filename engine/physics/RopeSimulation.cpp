@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshTube.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -15,6 +19,24 @@ SJ_REGISTER_COMPONENT(RopeSimulation, "RopeSimulation") {
   fields.Add("damping", &RopeSimulation::damping);
   fields.Add("iterations", &RopeSimulation::iterations);
   fields.Add("simulate", &RopeSimulation::simulate_);
+  fields.Add("tubeRadius", &RopeSimulation::tubeRadius);
+  fields.Add("tubeSides", &RopeSimulation::tubeSides);
+}
+
+void RopeSimulation::Start() {
+  MeshRenderer* body = gameObject().GetComponent<MeshRenderer>();
+  if (!body || body->mesh()) return;
+  tube_ = std::make_shared<Mesh>();
+  body->SetMesh(tube_);
+  RebuildTube();
+}
+
+void RopeSimulation::RebuildTube() {
+  if (!tube_) return;
+  const Mat4 toLocal = glm::inverse(transform().localToWorld());
+  localPoints_.resize(points_.size());
+  for (std::size_t i = 0; i < points_.size(); ++i) localPoints_[i] = Vec3(toLocal * Vec4(points_[i], 1.0f));
+  BuildTube(*tube_, localPoints_, tubeRadius, tubeSides);
 }
 
 float RopeSimulation::restLength() const {
@@ -35,7 +57,10 @@ void RopeSimulation::SetSimulating(bool on) {
   previous_ = points_;
 }
 
-void RopeSimulation::Rebuild() { TryBuild(); }
+void RopeSimulation::Rebuild() {
+  TryBuild();
+  RebuildTube();
+}
 
 bool RopeSimulation::TryBuild() {
   points_.clear();
@@ -70,6 +95,11 @@ bool RopeSimulation::TryBuild() {
 }
 
 void RopeSimulation::Step(float dt) {
+  StepPoints(dt);
+  RebuildTube();
+}
+
+void RopeSimulation::StepPoints(float dt) {
   if (!built() || anchors.size() != anchorPoints_.size()) {
     if (!TryBuild()) return;
   }

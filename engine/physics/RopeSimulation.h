@@ -16,7 +16,12 @@
 //
 // A destroyed anchor lets go of its point, which from then on hangs like any other (a rope
 // stays attached to the plugs that are left). With no anchor left the rope pauses where it is.
+//
+// Seen: a MeshRenderer on the rope's own object that has no mesh of its own (no shape, none
+// supplied) is given the rope's tube, `tubeRadius` thick with `tubeSides` sides, rebuilt in
+// place after every step (MeshTube.h) in the object's own space.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -24,6 +29,8 @@
 #include "engine/scene/FieldRegistry.h"
 
 namespace engine {
+
+class Mesh;
 
 class RopeSimulation : public Component {
  public:
@@ -35,6 +42,8 @@ class RopeSimulation : public Component {
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   float damping = 0.05f;  // share of each point's velocity lost per step, 0..1
   int iterations = 8;     // slices per step, one relaxation pass each; at least one
+  float tubeRadius = 0.05f;
+  int tubeSides = 8;
 
   // Advances the rope by one step of `dt` seconds. A changed number of anchors lays the rope
   // out afresh.
@@ -51,8 +60,15 @@ class RopeSimulation : public Component {
   std::size_t anchorPoint(std::size_t anchorIndex) const { return anchorPoints_[anchorIndex]; }
   // The length the rope has when no segment is stretched.
   float restLength() const;
+  // The tube a MeshRenderer beside it draws; null when nothing shows the rope.
+  const Mesh* tube() const { return tube_.get(); }
+
+ protected:
+  void Start() override;
 
  private:
+  void StepPoints(float dt);
+  void RebuildTube();
   bool AnchorAlive(std::size_t anchorIndex) const;
   bool TryBuild();
   void FollowRigidly();
@@ -68,6 +84,8 @@ class RopeSimulation : public Component {
   std::vector<std::size_t> anchorPoints_;
   std::vector<Vec3> anchorLast_;    // each anchor's position at the previous step
   std::vector<Vec3> anchorTarget_;  // and where it is now
+  std::shared_ptr<Mesh> tube_;
+  std::vector<Vec3> localPoints_;  // the points in the object's space, for the tube
 };
 
 }  // namespace engine

@@ -21,14 +21,18 @@ SJ_REGISTER_COMPONENT(Camera, "Camera") {
 
 Camera* Camera::Main() {
   Scene* scene = Scene::Current();
-  if (!scene) return nullptr;
+  return scene ? MainOf(*scene) : nullptr;
+}
+
+Camera* Camera::MainOf(const Scene& scene) {
+  Camera* marked = nullptr;
   Camera* fallback = nullptr;
-  for (Camera* camera : scene->FindObjectsOfType<Camera>()) {
-    if (!camera->isActiveAndEnabled()) continue;
-    if (camera->isMain) return camera;
+  scene.ForEachObjectOfType<Camera>([&](Camera* camera) {
+    if (marked || !camera->isActiveAndEnabled()) return;
+    if (camera->isMain) marked = camera;
     if (!fallback) fallback = camera;
-  }
-  return fallback;
+  });
+  return marked ? marked : fallback;
 }
 
 bool Camera::SeesLayer(int layer) const {
@@ -47,11 +51,13 @@ Mat4 Camera::viewMatrix() const {
   return glm::inverse(placement);
 }
 
-Mat4 Camera::projectionMatrix() const {
+Mat4 Camera::projectionMatrix() const { return ProjectionMatrix(aspect()); }
+
+Mat4 Camera::ProjectionMatrix(float screenAspect) const {
   const float fov = glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f));
   const float nearZ = std::max(1e-5f, nearClip);
   const float farZ = std::max(nearZ * 1.0001f, farClip);
-  return glm::perspectiveLH_NO(fov, aspect(), nearZ, farZ);
+  return glm::perspectiveLH_NO(fov, screenAspect, nearZ, farZ);
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Scene;
+
 class Camera : public Component {
  public:
   SJ_COMPONENT(Camera);
@@ -29,12 +31,16 @@ class Camera : public Component {
   // The first active, enabled camera marked isMain in Scene::Current(), else the first active,
   // enabled one; null when there is none.
   static Camera* Main();
+  // The same rule in `scene`.
+  static Camera* MainOf(const Scene& scene);
 
   bool SeesLayer(int layer) const;
   // Width over height of the main display.
   float aspect() const;
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix() const;
+  // For a screen `screenAspect` wide per unit of height.
+  Mat4 ProjectionMatrix(float screenAspect) const;
   Mat4 viewProjectionMatrix() const { return projectionMatrix() * viewMatrix(); }
 
   // `screen` is (x px, y px, depth); the world point at that depth under that pixel.

@@ -6,6 +6,11 @@
 //
 // Builders for the board's shapes live in MeshShapes.h; ropes rebuild a tube in place each
 // frame (MeshTube.h), so a mesh keeps its buffers' capacity across Clear.
+//
+// Identity for backends that keep a GPU copy: id() is never shared by two meshes of one
+// process (a copy gets an id of its own), and revision() changes whenever the arrays may have
+// changed. The builders and Clear/AddVertex/AddTriangle/RecalculateBounds move it on; code
+// that writes the arrays directly calls MarkChanged when done.
 #include <cstdint>
 #include <vector>
 
@@ -21,9 +26,21 @@ class Mesh {
   std::vector<Vec2> uvs;
   std::vector<std::uint32_t> indices;
 
+  Mesh();
+  Mesh(const Mesh& other);
+  Mesh(Mesh&& other) noexcept;
+  // Takes the other's arrays but keeps this mesh's id, as a new revision.
+  Mesh& operator=(const Mesh& other);
+  Mesh& operator=(Mesh&& other) noexcept;
+  ~Mesh() = default;
+
   int vertexCount() const { return static_cast<int>(positions.size()); }
   int triangleCount() const { return static_cast<int>(indices.size() / 3); }
   bool empty() const { return indices.empty(); }
+
+  std::uint64_t id() const { return id_; }
+  std::uint64_t revision() const { return revision_; }
+  void MarkChanged() { ++revision_; }
 
   // Empties the arrays but keeps their storage for the next build.
   void Clear();
@@ -37,6 +54,8 @@ class Mesh {
 
  private:
   Bounds bounds_;
+  std::uint64_t id_;
+  std::uint64_t revision_ = 1;
 };
 
 }  // namespace engine

@@ -77,6 +77,8 @@ void BuildTube(Mesh& mesh, std::span<const Vec3> path, float radius, int sides) 
     }
   }
   mesh.RecalculateBounds();
+  // A backend keeps its copy of the tube until the revision moves on.
+  mesh.MarkChanged();
 }
 
 }  // namespace engine

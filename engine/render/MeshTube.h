@@ -1,7 +1,8 @@
 #pragma once
 // A round tube following a path, for ropes and cables. Ropes move every frame, so the tube is
 // rebuilt in place: with the same number of points and sides the mesh's arrays keep their size
-// and storage and only their contents change. The ends are left open (a rope's ends disappear
+// and storage and only their contents change, under the same id with a new revision (so a
+// backend rewrites its copy rather than making another). The ends are left open (a rope's ends disappear
 // into a plug and a socket).
 #include <span>
 

@@ -4,8 +4,10 @@
 // the last frame so tests can check what is drawn where and in which order.
 //
 // Coordinates: world space as the scene has it; UI corners in screen pixels of the display,
-// origin top-left, y down. Colours are linear RGBA with straight (not premultiplied) alpha;
-// a backend premultiplies when it blends.
+// origin top-left, y down. Texture coordinates: (0, 0) is the top-left corner of a sprite's
+// first pixel row, (1, 1) the bottom-right of its last (v runs down, like Sprite::pixels()).
+// Colours are linear RGBA with straight (not premultiplied) alpha; a backend premultiplies
+// when it blends.
 //
 // Pointers in a frame (meshes, sprites) stay valid until the next frame is extracted; a
 // backend that keeps GPU copies keys them by the ids, which are never reused in one process,
@@ -71,7 +73,11 @@ struct ParticleDraw {
 
 enum class UiQuadKind {
   Sprite,  // texture RGBA times colour (a plain colour when there is no texture)
-  Glyph,   // texture alpha is a signed distance field: edge at 0.5
+  // A letter: the texture is a font's glyph atlas (GlyphAtlas.h) and only its alpha counts, a
+  // signed distance to the letter's outline: 0.5 on the edge, above inside, below outside,
+  // moving 0.5 over GlyphAtlas::kSpread atlas pixels (so one atlas serves every size). Draw
+  // the colour with coverage from the distance (e.g. smoothstep about 0.5 over fwidth).
+  Glyph,
 };
 
 // One quad of UI. Corners go top-left, top-right, bottom-right, bottom-left; a radial fill's
@@ -88,7 +94,7 @@ struct UiQuad {
 // A graphic that produced quads this frame, in drawing order.
 struct UiElement {
   const GameObject* object = nullptr;
-  Rect rect;       // its rect on screen, pixels
+  Rect rect;       // its rect on screen as drawn (boxed, after any scale or turn), pixels
   int firstQuad = 0;
   int quadCount = 0;
   bool isText = false;

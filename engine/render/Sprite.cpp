@@ -1,17 +1,60 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 #include <stb/stb_image.h>
 
 namespace engine {
+namespace {
+
+std::uint64_t NextSpriteId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
 
 Sprite::Sprite(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width > 0 && height > 0 ? width : 0),
       height_(width > 0 && height > 0 ? height : 0),
-      pixels_(std::move(rgba)) {
+      pixels_(std::move(rgba)),
+      id_(NextSpriteId()) {
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+}
+
+Sprite::Sprite(const Sprite& other)
+    : Asset(other), width_(other.width_), height_(other.height_), pixels_(other.pixels_), id_(NextSpriteId()) {}
+
+Sprite::Sprite(Sprite&& other) noexcept
+    : Asset(other),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(std::move(other.pixels_)),
+      id_(NextSpriteId()) {
+  other.width_ = 0;
+  other.height_ = 0;
+  other.pixels_.clear();
+  ++other.revision_;
+}
+
+void Sprite::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) width = height = 0;
+  std::vector<std::uint8_t> resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  const int keepWidth = std::min(width, width_);
+  const int keepHeight = std::min(height, height_);
+  for (int y = 0; y < keepHeight; ++y) {
+    std::memcpy(&resized[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4],
+                &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4],
+                static_cast<std::size_t>(keepWidth) * 4);
+  }
+  pixels_ = std::move(resized);
+  width_ = width;
+  height_ = height;
+  ++revision_;
 }
 
 std::shared_ptr<Sprite> Sprite::DecodePng(std::span<const std::uint8_t> bytes,

@@ -54,6 +54,14 @@ class Scene {
     return found;
   }
 
+  // Calls `visit` with every active component of type T, in FindObjectsOfType's order,
+  // without copying the answer: for passes that run every frame (drawing). `visit` must not
+  // change the hierarchy.
+  template <class T, class Visit>
+  void ForEachObjectOfType(Visit&& visit) const {
+    for (const void* each : ObjectsOfType<T>()) visit(Typed<T>(each));
+  }
+
   // Counts changes that can alter what a query finds: an object made, destroyed, activated,
   // deactivated, reparented or reordered, and a component added or destroyed. Enabling or
   // disabling a component leaves it: queries find disabled components too.

@@ -8,17 +8,19 @@ namespace engine {
 
 SJ_REGISTER_COMPONENT(Canvas, "Canvas") { fields.Add("referenceResolution", &Canvas::referenceResolution); }
 
-float Canvas::ScaleFactor() const {
-  const Display& display = Display::Main();
+float Canvas::ScaleFactor() const { return ScaleFactorOn(Display::Main()); }
+
+Rect Canvas::ScreenRect() const { return ScreenRectOn(Display::Main()); }
+
+float Canvas::ScaleFactorOn(const Display& display) const {
   // A zero or negative reference would divide by zero; such a canvas shows at 1:1.
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
   return std::min(static_cast<float>(display.width()) / referenceResolution.x,
                   static_cast<float>(display.height()) / referenceResolution.y);
 }
 
-Rect Canvas::ScreenRect() const {
-  const Display& display = Display::Main();
-  const float scale = ScaleFactor();
+Rect Canvas::ScreenRectOn(const Display& display) const {
+  const float scale = ScaleFactorOn(display);
   const float width = std::max(0.0f, referenceResolution.x) * scale;
   const float height = std::max(0.0f, referenceResolution.y) * scale;
   return {(static_cast<float>(display.width()) - width) * 0.5f,

@@ -13,16 +13,20 @@
 
 namespace engine {
 
+class Display;
+
 class Canvas : public Component {
  public:
   SJ_COMPONENT(Canvas);
 
   Vec2 referenceResolution{1080, 1920};
 
-  // Pixels per reference unit on the current screen.
+  // Pixels per reference unit on the current screen (Display::Main()), or on `display`.
   float ScaleFactor() const;
+  float ScaleFactorOn(const Display& display) const;
   // The reference area as it lands on the screen, in pixels (origin top-left, y down).
   Rect ScreenRect() const;
+  Rect ScreenRectOn(const Display& display) const;
   bool isRoot() const;
 
   // The outermost enabled canvas at or above `object`; null outside every canvas.

@@ -5,20 +5,20 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/asset/AssetStore.h"
 #include "engine/asset/Template.h"
 #include "engine/asset/TemplateReader.h"
 #include "engine/base/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/MeshTube.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/null/NullRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 
@@ -272,6 +272,64 @@ TEST(MeshTube, FewerThanTwoPointsGiveNoTube) {
   EXPECT_TRUE(mesh.bounds().empty());
 }
 
+// ---- Identities a backend keys its copies by ----------------------------------------------
+
+TEST(MeshIdentity, ACopyIsANewMeshAndNewContentsAreANewRevision) {
+  Mesh first;
+  BuildTube(first, RopePath(6, 0), 0.1f, 4);
+  const Mesh copy = first;
+  EXPECT_NE(copy.id(), first.id());
+  EXPECT_EQ(copy.positions, first.positions);
+  Mesh moved = std::move(first);
+  EXPECT_NE(moved.id(), copy.id());
+  EXPECT_NE(moved.id(), first.id());
+  // Assigning keeps the mesh (its id) and makes a new revision of it.
+  Mesh target;
+  const std::uint64_t id = target.id();
+  const std::uint64_t revision = target.revision();
+  target = copy;
+  EXPECT_EQ(target.id(), id);
+  EXPECT_NE(target.revision(), revision);
+  // Rebuilt in place, a tube stays the same mesh at a new revision each time.
+  const std::uint64_t before = target.revision();
+  BuildTube(target, RopePath(6, 0.4f), 0.1f, 4);
+  EXPECT_EQ(target.id(), id);
+  EXPECT_NE(target.revision(), before);
+}
+
+TEST(MeshIdentity, ARendererRebuildingItsShapeKeepsItsMeshAtANewRevision) {
+  Scene scene(Scene::Kind::Dormant);
+  auto* renderer = scene.CreateObject("Plug")->AddComponent<MeshRenderer>();
+  renderer->SetShape(MeshShape::Of(MeshShape::Kind::Box));
+  const Mesh* box = renderer->mesh();
+  const std::uint64_t id = box->id();
+  const std::uint64_t revision = box->revision();
+  EXPECT_EQ(renderer->mesh()->revision(), revision);  // asked again, unchanged
+  renderer->SetShape(MeshShape::Of(MeshShape::Kind::Cylinder));
+  const Mesh* cylinder = renderer->mesh();
+  EXPECT_EQ(cylinder->id(), id);
+  EXPECT_NE(cylinder->revision(), revision);
+}
+
+TEST(SpriteIdentity, EverySpriteHasItsOwnIdAndEditsMakeARevision) {
+  Sprite a(2, 2, {});
+  Sprite b(2, 2, {});
+  const Sprite copy(a);
+  EXPECT_NE(a.id(), b.id());
+  EXPECT_NE(copy.id(), a.id());
+  const std::uint64_t revision = a.revision();
+  a.EditPixels()[3] = 255;
+  EXPECT_NE(a.revision(), revision);
+  EXPECT_EQ(a.PixelAt(0, 0)[3], 255);
+  const std::uint64_t edited = a.revision();
+  a.Resize(4, 3);
+  EXPECT_NE(a.revision(), edited);
+  EXPECT_EQ(a.width(), 4);
+  EXPECT_EQ(a.height(), 3);
+  EXPECT_EQ(a.PixelAt(0, 0)[3], 255);  // kept at its place
+  EXPECT_EQ(a.PixelAt(3, 2)[3], 0);    // new room is clear
+}
+
 // ---- MeshShape descriptions --------------------------------------------------------------
 
 bool ReadShape(const std::string& text, MeshShape& out, std::string& error) {
@@ -470,118 +528,6 @@ TEST_F(RenderMaterials, BadReferencesFailTheTemplate) {
   EXPECT_EQ(renderer->material(0), nullptr);
   EXPECT_EQ(renderer->material(1)->name, "Blue");
   EXPECT_EQ(renderer->mesh(), nullptr);
-}
-
-// ---- The null backend -------------------------------------------------------------------
-
-class RenderNull : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Scene::SetCurrent(&scene_);
-    camera_ = scene_.CreateObject("Camera")->AddComponent<Camera>();
-  }
-  void TearDown() override { Scene::SetCurrent(nullptr); }
-
-  MeshRenderer* AddBox(const std::string& name, int layer, Transform* parent = nullptr) {
-    GameObject* object = scene_.CreateObject(name, parent);
-    object->SetLayer(layer);
-    auto* renderer = object->AddComponent<MeshRenderer>();
-    renderer->SetShape(MeshShape::Of(MeshShape::Kind::Box));
-    return renderer;
-  }
-
-  Scene scene_;
-  Camera* camera_ = nullptr;
-  NullRenderer renderer_;
-};
-
-TEST_F(RenderNull, AnEmptyCullingMaskDrawsNothing) {
-  AddBox("A", 0);
-  AddBox("B", 3);
-  renderer_.Render(scene_, *camera_);
-  EXPECT_EQ(renderer_.lastFrame().meshes.size(), 2u);
-  EXPECT_EQ(renderer_.lastFrame().triangles, 24);
-  camera_->cullingMask = 0;
-  renderer_.Render(scene_, *camera_);
-  EXPECT_TRUE(renderer_.lastFrame().meshes.empty());
-  EXPECT_EQ(renderer_.lastFrame().triangles, 0);
-  EXPECT_EQ(renderer_.framesRendered(), 2);
-}
-
-TEST_F(RenderNull, OnlyLayersInTheMaskAreDrawn) {
-  const MeshRenderer* board = AddBox("Board", 0);
-  const MeshRenderer* plug = AddBox("Plug", 3);
-  const MeshRenderer* ui = AddBox("Overlay", 5);
-  AddBox("Far", 31);
-  struct Case {
-    int mask;
-    std::vector<const MeshRenderer*> drawn;
-  };
-  const std::vector<Case> cases = {
-      {(1 << 3) | (1 << 5), {plug, ui}},
-      {1, {board}},
-      {1 << 4, {}},
-      {(1 << 0) | (1 << 3), {board, plug}},
-  };
-  for (const Case& c : cases) {
-    camera_->cullingMask = c.mask;
-    renderer_.Render(scene_, *camera_);
-    EXPECT_EQ(renderer_.lastFrame().meshes, c.drawn) << "mask " << c.mask;
-    EXPECT_EQ(renderer_.lastFrame().triangles, 12 * static_cast<int>(c.drawn.size())) << "mask " << c.mask;
-  }
-  camera_->cullingMask = -1;
-  renderer_.Render(scene_, *camera_);
-  EXPECT_EQ(renderer_.lastFrame().meshes.size(), 4u);
-}
-
-TEST_F(RenderNull, InactiveObjectsAndDisabledRenderersAreSkipped) {
-  const MeshRenderer* shown = AddBox("Shown", 0);
-  AddBox("Hidden", 0)->gameObject().SetActive(false);
-  AddBox("Off", 0)->SetEnabled(false);
-  MeshRenderer* parent = AddBox("Parent", 0);
-  const MeshRenderer* child = AddBox("Child", 0, &parent->transform());
-  parent->SetEnabled(false);
-  scene_.CreateObject("Shapeless")->AddComponent<MeshRenderer>();
-  renderer_.Render(scene_, *camera_);
-  EXPECT_EQ(renderer_.lastFrame().meshes, (std::vector<const MeshRenderer*>{shown, child}));
-  parent->gameObject().SetActive(false);
-  renderer_.Render(scene_, *camera_);
-  EXPECT_EQ(renderer_.lastFrame().meshes, (std::vector<const MeshRenderer*>{shown}));
-  camera_->SetEnabled(false);
-  renderer_.Render(scene_, *camera_);
-  EXPECT_TRUE(renderer_.lastFrame().meshes.empty());
-}
-
-TEST_F(RenderNull, ParticleSystemsWithParticlesInTheMaskAreDrawn) {
-  GameObject* sparks = scene_.CreateObject("Sparks");
-  sparks->SetLayer(2);
-  auto* system = sparks->AddComponent<ParticleSystem>();
-  system->Stop();
-  renderer_.Render(scene_, *camera_);
-  EXPECT_TRUE(renderer_.lastFrame().particleSystems.empty());  // nothing alive yet
-  system->Emit(7);
-  renderer_.Render(scene_, *camera_);
-  ASSERT_EQ(renderer_.lastFrame().particleSystems.size(), 1u);
-  EXPECT_EQ(renderer_.lastFrame().particles, 7);
-  camera_->cullingMask = ~(1 << 2);
-  renderer_.Render(scene_, *camera_);
-  EXPECT_TRUE(renderer_.lastFrame().particleSystems.empty());
-  EXPECT_EQ(renderer_.lastFrame().particles, 0);
-}
-
-TEST_F(RenderNull, RenderMainUsesTheMainCameraOfTheCurrentScene) {
-  AddBox("A", 0);
-  Camera* overlay = scene_.CreateObject("Overlay Camera")->AddComponent<Camera>();
-  overlay->cullingMask = 0;
-  overlay->isMain = true;
-  EXPECT_TRUE(renderer_.RenderMain());
-  EXPECT_TRUE(renderer_.lastFrame().meshes.empty());  // drew through the marked camera
-  overlay->isMain = false;
-  EXPECT_TRUE(renderer_.RenderMain());
-  EXPECT_EQ(renderer_.lastFrame().meshes.size(), 1u);
-  Scene::SetCurrent(nullptr);
-  EXPECT_FALSE(renderer_.RenderMain());
-  EXPECT_EQ(renderer_.framesRendered(), 2);
 }
 
 }  // namespace

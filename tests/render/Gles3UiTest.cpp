@@ -183,9 +183,11 @@ TEST_F(Gles3Ui, ASpriteIsUploadedAgainOnlyWhenItsRevisionChanges) {
     ASSERT_TRUE(renderer_->Init(&error)) << error;
     EXPECT_TRUE(Shows(Render(frameWith(1)).At(8, 8), {1, 0, 0, 1}, 0));
     // New pixels, as a growing glyph atlas writes them; the revision tells.
-    std::vector<std::uint8_t> blue;
-    for (int i = 0; i < width * 2; ++i) blue.insert(blue.end(), {0, 0, 255, 255});
-    *sprite = Sprite(width, 2, blue);
+    std::vector<std::uint8_t>& pixels = sprite->EditPixels();
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+      pixels[i] = 0;
+      pixels[i + 2] = 255;
+    }
     EXPECT_TRUE(Shows(Render(frameWith(1)).At(8, 8), {1, 0, 0, 1}, 0)) << "same revision: the copy stands";
     EXPECT_TRUE(Shows(Render(frameWith(2)).At(8, 8), {0, 0, 1, 1}, 0)) << "new revision: uploaded";
     EXPECT_EQ(renderer_->textureCache().stats().texturesRewritten, 1) << "in place";

@@ -48,6 +48,8 @@ std::string ContentRoot::ExpectedFile(std::string_view path, engine::AssetKind k
       return std::string(path) + ".png";
     case engine::AssetKind::MaterialTable:
       return std::string(path) + ".materials.json";
+    case engine::AssetKind::Font:
+      return std::string(path) + ".ttf";
   }
   return std::string(path);
 }

@@ -7,8 +7,8 @@ namespace {
 
 // The files the store reads, by the endings it knows; a reason starting with one of them
 // followed by ": " names its file.
-constexpr std::array<std::string_view, 7> kEndings = {".prefab.json", ".materials.json", ".sheet.json", ".scene.json",
-                                                      ".png", ".wav", ".ogg"};
+constexpr std::array<std::string_view, 9> kEndings = {".prefab.json", ".materials.json", ".sheet.json", ".scene.json",
+                                                      ".png", ".wav", ".ogg", ".ttf", ".otf"};
 
 // The length of a leading "<file>: " in `text`, or 0.
 std::size_t LeadingFile(std::string_view text) {

@@ -1,37 +1,33 @@
 #pragma once
-// A backend that draws nothing and counts what it would have drawn: for tests, and for the
-// headless game so that every frame still walks the scene as a real backend would.
-#include <vector>
-
+// A backend that draws nothing and keeps what it was given: the last frame whole (a copy, so
+// it stays readable after the scene changes; its pointers are good until the next frame is
+// extracted) and counts of what a real backend would have drawn. Headless tests read it to
+// check what is drawn where and in which order, without a GPU.
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-class MeshRenderer;
-class ParticleSystem;
-
 class NullRenderer final : public Renderer {
  public:
-  struct Frame {
-    std::vector<const MeshRenderer*> meshes;         // in scene order
-    std::vector<const ParticleSystem*> particleSystems;
+  struct Counts {
+    int meshes = 0;
     int triangles = 0;
     int particles = 0;
+    int quads = 0;        // UI quads of every kind
+    int glyphQuads = 0;   // of those, letters
   };
 
-  void Render(Scene& scene, Camera& camera) override;
-  // Keeps a copy of the frame for tests to read.
-  void Draw(const RenderFrame& frame) override { lastDrawn_ = frame; }
+  void Draw(const RenderFrame& frame) override;
 
-  // What the last Render would have drawn.
-  const Frame& lastFrame() const { return last_; }
-  const RenderFrame& lastDrawnFrame() const { return lastDrawn_; }
-  int framesRendered() const { return frames_; }
+  const RenderFrame& lastFrame() const { return last_; }
+  // Of the last frame.
+  const Counts& counts() const { return counts_; }
+  int framesDrawn() const { return frames_; }
 
  private:
-  Frame last_;
-  RenderFrame lastDrawn_;
+  RenderFrame last_;
+  Counts counts_;
   int frames_ = 0;
 };
 
