@@ -89,6 +89,28 @@ TEST_F(Gles3Meshes, NormalsStaySquareToTheirSurfaceUnderANonUniformScale) {
   EXPECT_TRUE(Shows(pixels.At(32, 32), {level, level, level, 1}, 3));
 }
 
+TEST_F(Gles3Meshes, AMaterialsTextureShowsTheRightWayUpAndFollowsItsRevision) {
+  const engine::Mesh quad = FacingQuad();  // uv (0, 0) at its top-left corner
+  engine::Material textured = FlatMaterial(Color::White());
+  textured.texture = Quarters(2, 2);
+  RenderFrame frame = Frame(64, 64, Vec3(0, 0, -2.4f));
+  LightAlong(frame, Vec3(0, 0, 1), ShadowMode::None);
+  frame.meshes.push_back(DrawOf(quad, Mat4(1), &textured));
+  Pixels pixels = Render(frame);
+  const Vec2 topLeft = Project(frame, {-0.5f, 0.5f, 0}), bottomRight = Project(frame, {0.5f, -0.5f, 0});
+  EXPECT_TRUE(Shows(pixels.At(topLeft), {1, 0, 0, 1}, 3)) << "top left";
+  EXPECT_TRUE(Shows(pixels.At(Vec2(bottomRight.x, topLeft.y)), {0, 1, 0, 1}, 3)) << "top right";
+  EXPECT_TRUE(Shows(pixels.At(Vec2(topLeft.x, bottomRight.y)), {0, 0, 1, 1}, 3)) << "bottom left";
+  EXPECT_TRUE(Shows(pixels.At(bottomRight), {1, 1, 1, 1}, 3)) << "bottom right";
+
+  // The pixels change with a new revision (EditPixels moves it on): uploaded again.
+  std::vector<std::uint8_t>& texels = textured.texture->EditPixels();
+  texels[0] = 0;
+  texels[1] = 255;
+  pixels = Render(frame);
+  EXPECT_TRUE(Shows(pixels.At(topLeft), {0, 1, 0, 1}, 3)) << "top left, new revision";
+}
+
 TEST_F(Gles3Meshes, TheCullingMaskHidesTheLayersItLacks) {
   const engine::Mesh box = MakeBox(Vec3(1));
   const engine::Material red = FlatMaterial({1, 0, 0, 1});

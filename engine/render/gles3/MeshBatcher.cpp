@@ -69,7 +69,7 @@ void MeshBatcher::Build(const RenderFrame& frame, MeshCache& meshes, TextureCach
     Item item;
     item.draw = i;
     item.mesh = mesh;
-    item.texture = material && material->texture ? textures.ForMaterial(material->texture) : textures.white();
+    item.texture = material && material->texture ? textures.ForMaterial(material->texture.get()) : textures.white();
     item.mirrored = glm::determinant(glm::mat3(draw.world)) < 0.0f;
     item.castsShadow = draw.castsShadow && (!material || material->castsShadow);
     const WorldBox box = ToWorld(meshes.mesh(mesh).bounds, draw.world);
