@@ -6,12 +6,11 @@
 
 namespace render_test {
 
-// SDL's video and its GL library are left loaded to the end of the process, as the game's
-// window leaves them (engine/app/desktop/DesktopWindow.cpp): Mesa does not free what it
-// allocated when it is unloaded, which the sanitizer builds report as leaks.
 OffscreenGl::~OffscreenGl() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  // SDL's video and GL library stay up for the rest of the process: unloading them unloads
+  // the GL driver, which the next window would load again and a leak check must see loaded.
 }
 
 bool OffscreenGl::Open(int width, int height, std::string* error) {
@@ -21,9 +20,10 @@ bool OffscreenGl::Open(int width, int height, std::string* error) {
     if (error) *error = std::string("SDL video on the offscreen driver: ") + SDL_GetError();
     return false;
   }
-  sdlStarted_ = true;
-  if (SDL_GL_LoadLibrary(nullptr) != 0) {
-    if (error) *error = std::string("the OpenGL ES library: ") + SDL_GetError();
+  // Loaded once more than any window needs, so closing the last window keeps the driver.
+  static const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!loaded) {
+    if (error) *error = std::string("the GL library (EGL): ") + SDL_GetError();
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
