@@ -1,7 +1,8 @@
 // The GLES 3 backend on a frame the size of level 40 with the in-game panel, at 540 x 960 on
 // SDL's offscreen driver (Mesa's llvmpipe where there is no GPU):
 //   - Google Benchmark: the time of a whole frame, drawn and finished (glFinish), with the
-//     light's shadows Soft and None;
+//     light's shadows Soft and None, and with 4x multisampling forced; the CPU column is the
+//     whole process's, the rasteriser's threads included;
 //   - under callgrind (bench/callgrind_gles3.sh): instructions of Draw alone, the submission,
 //     split into our code and the driver's;
 //   - SJ_BENCH_PNG=file.png: writes one drawn frame, to look at (SJ_BENCH_SHADOWS=None: without).
@@ -59,6 +60,8 @@ void BM_Level40Frame(benchmark::State& state) {
     state.SkipWithError("no offscreen GL context");
     return;
   }
+  // 0: the renderer's own choice (none on a software rasteriser).
+  if (state.range(1) > 0) bench.renderer->SetSamples(static_cast<int>(state.range(1)));
   for (int i = 0; i < 3; ++i) bench.Frame();  // shaders compiled, buffers made
   glFinish();
   for (auto _ : state) {
@@ -69,7 +72,28 @@ void BM_Level40Frame(benchmark::State& state) {
   state.counters["meshDraws"] = static_cast<double>(bench.scene->frame().meshes.size());
   state.counters["uiQuads"] = static_cast<double>(bench.scene->frame().ui.quads.size());
 }
-BENCHMARK(BM_Level40Frame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// What every frame costs whatever it holds: clearing, resolving the samples, the copy out.
+void BM_EmptyFrame(benchmark::State& state) {
+  Bench bench;
+  if (!bench.Open(engine::ShadowMode::None)) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  engine::RenderFrame empty;
+  empty.width = kWidth;
+  empty.height = kHeight;
+  empty.hasCamera = true;
+  empty.camera = bench.scene->frame().camera;
+  for (int i = 0; i < 3; ++i) bench.renderer->Draw(empty);
+  glFinish();
+  for (auto _ : state) {
+    bench.renderer->Draw(empty);
+    glFinish();
+  }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+
+BENCHMARK(BM_Level40Frame)->ArgNames({"shadows", "samples"})->Args({1, 0})->Args({0, 0})->Args({1, 4})->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 // Counts Draw only: the scene's stepping and the driver finishing its work are outside.
 int CountUnderCallgrind(const char* scenario, int reps) {

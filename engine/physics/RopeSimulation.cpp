@@ -34,9 +34,26 @@ void RopeSimulation::Start() {
 void RopeSimulation::RebuildTube() {
   if (!tube_) return;
   const Mat4 toLocal = glm::inverse(transform().localToWorld());
-  localPoints_.resize(points_.size());
-  for (std::size_t i = 0; i < points_.size(); ++i) localPoints_[i] = Vec3(toLocal * Vec4(points_[i], 1.0f));
-  BuildTube(*tube_, localPoints_, tubeRadius, tubeSides);
+  nextPoints_.resize(points_.size());
+  bool moved = !builtTube_ || nextPoints_.size() != builtPoints_.size() || builtRadius_ != tubeRadius ||
+               builtSides_ != tubeSides;
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    nextPoints_[i] = Vec3(toLocal * Vec4(points_[i], 1.0f));
+    if (!moved) {
+      const Vec3 step = glm::abs(nextPoints_[i] - builtPoints_[i]);
+      moved = std::max(step.x, std::max(step.y, step.z)) > kTubeStill;
+    }
+  }
+  // A rope at rest (or carried along whole, as a board slides) keeps the tube it has, so a
+  // backend has nothing to upload again.
+  if (!moved) return;
+  // The same number of points and sides make the same triangles: only the vertices move.
+  const bool sameShape = builtTube_ && nextPoints_.size() == builtPoints_.size() && builtSides_ == tubeSides;
+  builtPoints_.swap(nextPoints_);
+  BuildTube(*tube_, builtPoints_, tubeRadius, tubeSides, sameShape ? TubeTriangles::Keep : TubeTriangles::Write);
+  builtTube_ = true;
+  builtRadius_ = tubeRadius;
+  builtSides_ = tubeSides;
 }
 
 float RopeSimulation::restLength() const {

@@ -20,8 +20,8 @@
 // stays attached to the plugs that are left). With no anchor left the rope pauses where it is.
 //
 // Seen: a MeshRenderer on the rope's own object that has no mesh of its own (no shape, none
-// supplied) is given the rope's tube, `tubeRadius` thick with `tubeSides` sides, rebuilt in
-// place after every step (MeshTube.h) in the object's own space.
+// supplied) is given the rope's tube, `tubeRadius` thick with `tubeSides` sides, in the
+// object's own space, rebuilt in place (MeshTube.h) after each step that moved it.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -88,8 +88,15 @@ class RopeSimulation : public Component {
   std::vector<std::size_t> anchorPoints_;
   std::vector<Vec3> anchorLast_;    // each anchor's position at the previous step
   std::vector<Vec3> anchorTarget_;  // and where it is now
+  // Moves smaller than this (scene units, in the object's space; about a tenth of a pixel on a
+  // phone) leave the tube as it is: a hanging rope never quite stops swaying.
+  static constexpr float kTubeStill = 5e-4f;
   std::shared_ptr<Mesh> tube_;
-  std::vector<Vec3> localPoints_;  // the points in the object's space, for the tube
+  std::vector<Vec3> builtPoints_;  // the points the tube was last built on, in the object's space
+  std::vector<Vec3> nextPoints_;
+  bool builtTube_ = false;
+  float builtRadius_ = 0;
+  int builtSides_ = 0;
 };
 
 }  // namespace engine

@@ -48,9 +48,14 @@ class Mesh {
   std::uint32_t AddVertex(Vec3 position, Vec3 normal, Vec2 uv);
   void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
-  // The box around every position, as of the last RecalculateBounds (builders call it).
+  // A box around every position, as of the last RecalculateBounds (builders call it) or
+  // SetBounds (a builder that knows a box that holds them all, if not the tightest).
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
+  void SetBounds(const Bounds& bounds) {
+    bounds_ = bounds;
+    MarkChanged();
+  }
 
  private:
   Bounds bounds_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -24,7 +25,7 @@ Vec3 TangentAt(std::span<const Vec3> path, std::size_t i, Vec3 previous) {
 
 }  // namespace
 
-void BuildTube(Mesh& mesh, std::span<const Vec3> path, float radius, int sides) {
+void BuildTube(Mesh& mesh, std::span<const Vec3> path, float radius, int sides, TubeTriangles triangles) {
   if (path.size() < 2) {
     mesh.Clear();
     return;
@@ -32,12 +33,31 @@ void BuildTube(Mesh& mesh, std::span<const Vec3> path, float radius, int sides) 
   sides = std::max(3, sides);
   const std::size_t ring = static_cast<std::size_t>(sides) + 1;
   const std::size_t vertices = path.size() * ring;
+  const std::size_t corners = (path.size() - 1) * static_cast<std::size_t>(sides) * 6;
+  const bool keepTriangles = triangles == TubeTriangles::Keep && mesh.positions.size() == vertices &&
+                             mesh.normals.size() == vertices && mesh.uvs.size() == vertices &&
+                             mesh.indices.size() == corners;
   // resize keeps the storage when the size is unchanged, so a rope rebuilt every frame does
   // not allocate.
   mesh.positions.resize(vertices);
   mesh.normals.resize(vertices);
   mesh.uvs.resize(vertices);
-  mesh.indices.resize((path.size() - 1) * static_cast<std::size_t>(sides) * 6);
+  mesh.indices.resize(corners);
+
+  // The ring's shape is the same for every point: its turns are worked out once. Ropes are
+  // rebuilt after every physics step, so this is most of what drawing them costs.
+  thread_local std::vector<Vec2> turns;
+  thread_local std::vector<float> arounds;
+  turns.resize(ring);
+  arounds.resize(ring);
+  for (std::size_t j = 0; j < ring; ++j) {
+    const float angle = j + 1 == ring ? 0.0f : 2.0f * glm::pi<float>() * static_cast<float>(j) / static_cast<float>(sides);
+    turns[j] = {std::cos(angle), std::sin(angle)};
+    arounds[j] = static_cast<float>(j) / static_cast<float>(sides);
+  }
+  Vec3* positions = mesh.positions.data();
+  Vec3* normals = mesh.normals.data();
+  Vec2* uvs = mesh.uvs.data();
 
   Vec3 tangent = TangentAt(path, 0, Vec3(0, 0, 1));
   Vec3 normal = Perpendicular(tangent);
@@ -54,15 +74,23 @@ void BuildTube(Mesh& mesh, std::span<const Vec3> path, float radius, int sides) 
     // Angles grow from `normal` towards `binormal`, turning about the tangent; with rows along
     // the path, (around) × (along) points outwards.
     const Vec3 binormal = glm::cross(tangent, normal);
+    const Vec3 centre = path[i];
     for (std::size_t j = 0; j < ring; ++j) {
-      const float angle = j + 1 == ring ? 0.0f : 2.0f * glm::pi<float>() * static_cast<float>(j) / static_cast<float>(sides);
-      const Vec3 out = normal * std::cos(angle) + binormal * std::sin(angle);
+      const Vec3 out = normal * turns[j].x + binormal * turns[j].y;
       const std::size_t v = i * ring + j;
-      mesh.positions[v] = path[i] + out * radius;
-      mesh.normals[v] = out;
-      mesh.uvs[v] = {static_cast<float>(j) / static_cast<float>(sides), travelled};
+      positions[v] = centre + out * radius;
+      normals[v] = out;
+      uvs[v] = {arounds[j], travelled};
     }
   }
+  // Every vertex lies within the radius of its point of the path (a hair more for rounding).
+  Bounds box;
+  for (const Vec3& point : path) box.Encapsulate(point);
+  const float reach = std::abs(radius) * 1.0001f;
+  box.min -= Vec3(reach);
+  box.max += Vec3(reach);
+  mesh.SetBounds(box);
+  if (keepTriangles) return;
   std::size_t k = 0;
   for (std::size_t i = 0; i + 1 < path.size(); ++i) {
     for (std::size_t j = 0; j < static_cast<std::size_t>(sides); ++j) {
@@ -76,7 +104,6 @@ void BuildTube(Mesh& mesh, std::span<const Vec3> path, float radius, int sides) 
       mesh.indices[k++] = b;
     }
   }
-  mesh.RecalculateBounds();
   // A backend keeps its copy of the tube until the revision moves on.
   mesh.MarkChanged();
 }

@@ -9,14 +9,6 @@
 #include "engine/base/ThirdPartyWarningsOn.h"
 
 namespace engine {
-namespace {
-
-// stb's distance images: the outline at 128 of 255 (0.5), and kSpread pixels from it at the
-// ends of the range.
-constexpr unsigned char kOnEdge = 128;
-constexpr float kDistanceScale = 128.0f / static_cast<float>(GlyphAtlas::kSpread);
-
-}  // namespace
 
 struct Font::Face {
   std::vector<std::uint8_t> bytes;  // stb reads the font in place
@@ -73,12 +65,8 @@ FontGlyph Font::Make(int glyphIndex) {
   if (stbtt_IsGlyphEmpty(&info, glyphIndex)) return glyph;
 
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(GlyphAtlas::kEmPixels));
-  int width = 0, height = 0, left = 0, top = 0;
-  unsigned char* image = stbtt_GetGlyphSDF(&info, scale, glyphIndex, GlyphAtlas::kSpread, kOnEdge, kDistanceScale,
-                                           &width, &height, &left, &top);
-  if (!image) return glyph;
-  const std::optional<AtlasRect> place = atlas_.Add(width, height, image);
-  stbtt_FreeSDF(image, nullptr);
+  if (!maker_.Make(info, glyphIndex, scale, GlyphAtlas::kSpread, image_)) return glyph;
+  const std::optional<AtlasRect> place = atlas_.Add(image_.width, image_.height, image_.pixels.data());
   if (!place) {
     if (!warnedFull_) Log::Warning("Font '" + path() + "': the glyph atlas is full; new glyphs are not drawn");
     warnedFull_ = true;
@@ -88,10 +76,10 @@ FontGlyph Font::Make(int glyphIndex) {
   constexpr float perPixel = 1.0f / static_cast<float>(GlyphAtlas::kEmPixels);
   glyph.hasImage = true;
   glyph.atlas = *place;
-  glyph.left = static_cast<float>(left) * perPixel;
-  glyph.top = static_cast<float>(top) * perPixel;
-  glyph.width = static_cast<float>(width) * perPixel;
-  glyph.height = static_cast<float>(height) * perPixel;
+  glyph.left = static_cast<float>(image_.left) * perPixel;
+  glyph.top = static_cast<float>(image_.top) * perPixel;
+  glyph.width = static_cast<float>(image_.width) * perPixel;
+  glyph.height = static_cast<float>(image_.height) * perPixel;
   return glyph;
 }
 

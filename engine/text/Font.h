@@ -1,8 +1,9 @@
 #pragma once
-// A TrueType or OpenType (TrueType outlines) font file, as the asset store loads it from
+// A TrueType or OpenType font file, read by stb_truetype, as the asset store loads it from
 // "Fonts/..." (.ttf, .otf). Metrics are in ems: multiply by the font size for pixels or
-// reference units. Each glyph's signed-distance image is made the first time it is asked for
-// and kept in the font's GlyphAtlas, so start-up pays only for the glyphs on screen.
+// reference units. Each glyph's signed-distance image (DistanceField.h) is made the first
+// time it is asked for and kept in the font's GlyphAtlas, so start-up pays only for the
+// glyphs on screen.
 //
 // Glyphs are looked up by code point; one the font lacks shows as the font's "missing glyph"
 // (usually an empty box). A glyph with no outline (a space) has an advance and no image.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/asset/Asset.h"
+#include "engine/text/DistanceField.h"
 #include "engine/text/GlyphAtlas.h"
 
 namespace engine {
@@ -66,6 +68,8 @@ class Font final : public Asset {
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::unordered_map<char32_t, FontGlyph> glyphs_;
   GlyphAtlas atlas_;
+  DistanceFieldMaker maker_;
+  DistanceImage image_;  // the glyph being made, kept for its room
   int imagesMade_ = 0;
   bool warnedFull_ = false;
 };

@@ -252,6 +252,25 @@ TEST(MeshTube, RebuildingWithTheSameShapeReusesTheBuffers) {
   EXPECT_EQ(mesh.vertexCount(), 10 * 7);
 }
 
+TEST(MeshTube, KeepingTheTrianglesMovesOnlyTheVertices) {
+  Mesh written, kept;
+  BuildTube(written, RopePath(12, 0), 0.05f, 6);
+  BuildTube(kept, RopePath(12, 0), 0.05f, 6);
+  BuildTube(written, RopePath(12, 0.7f), 0.05f, 6);
+  const std::uint64_t before = kept.revision();
+  BuildTube(kept, RopePath(12, 0.7f), 0.05f, 6, TubeTriangles::Keep);
+  EXPECT_EQ(kept.positions, written.positions);
+  EXPECT_EQ(kept.normals, written.normals);
+  EXPECT_EQ(kept.uvs, written.uvs);
+  EXPECT_EQ(kept.indices, written.indices);
+  EXPECT_NE(kept.revision(), before);
+  // Asked to keep triangles a tube of another size does not have, it writes them.
+  BuildTube(kept, RopePath(7, 0.2f), 0.05f, 6, TubeTriangles::Keep);
+  BuildTube(written, RopePath(7, 0.2f), 0.05f, 6);
+  EXPECT_EQ(kept.indices, written.indices);
+  EXPECT_EQ(kept.positions, written.positions);
+}
+
 TEST(MeshTube, DoesNotTwistAlongAStraightRope) {
   Mesh mesh;
   const std::vector<Vec3> path = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};

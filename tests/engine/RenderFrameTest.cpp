@@ -296,6 +296,16 @@ TEST_F(RenderFrameTest, ARopeShowsItsTubeUnderOneIdWithANewRevisionEachStep) {
   EXPECT_EQ(second.meshId, first.meshId);
   EXPECT_NE(second.meshRevision, first.meshRevision);
   EXPECT_NEAR(Vec3(second.world * Vec4(second.mesh->positions.back(), 1)).x, 11.5f, rope->tubeRadius + 1e-4f);
+  // Carried along whole with its board the rope keeps its tube: nothing new to upload.
+  for (int i = 0; i < 400; ++i) Physics::StepRopes(scene_, 0.02f);  // it comes to rest
+  const std::uint64_t resting = rope->tube()->revision();
+  rope->SetSimulating(false);
+  board->transform().SetPosition({-3, 0, 0});
+  Physics::StepRopes(scene_, 0.02f);
+  Draw();
+  EXPECT_EQ(renderer_.lastFrame().meshes[0].meshRevision, resting);
+  EXPECT_NEAR(Vec3(renderer_.lastFrame().meshes[0].world * Vec4(rope->tube()->positions.back(), 1)).x, -1.5f,
+              rope->tubeRadius + 1e-3f);
 }
 
 TEST_F(RenderFrameTest, ARopeLeavesARendererWithAShapeOfItsOwnAlone) {

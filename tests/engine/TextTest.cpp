@@ -12,6 +12,11 @@
 #include "engine/asset/AssetStore.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/asset/ReadWholeFile.h"
+#include "engine/base/ThirdPartyWarningsOff.h"
+#include <stb/stb_truetype.h>
+#include "engine/base/ThirdPartyWarningsOn.h"
+#include "engine/text/DistanceField.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextLayout.h"
@@ -119,6 +124,48 @@ TEST_F(FontTest, KerningTightensPairsTheFontNames) {
   const FontGlyph& v = font_->Glyph(U'V');
   EXPECT_LT(font_->Kerning(a, v), 0);
   EXPECT_EQ(font_->Kerning(font_->Glyph(U'1'), font_->Glyph(U'1')), 0);
+}
+
+// The distance images are stb_truetype's own (stbtt_GetGlyphSDF), made a cheaper way: the same
+// box and, pixel for pixel, the same value give or take the flattening of curves.
+TEST(DistanceField, AgreesWithStbTrueTypesSignedDistanceImages) {
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile(kShippedAssets / "Fonts" / "Default.ttf", bytes), FileRead::Ok);
+  stbtt_fontinfo info;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  ASSERT_TRUE(stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0)));
+  DistanceFieldMaker maker;
+  DistanceImage made;
+  for (const float pixelsPerEm : {32.0f, 80.0f}) {
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, pixelsPerEm);
+    for (const char32_t c : std::u32string(U"AgJ@%&8?so,!eQ\u00e9")) {
+      const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+      int width = 0, height = 0, left = 0, top = 0;
+      unsigned char* reference = stbtt_GetGlyphSDF(&info, scale, glyph, 4, 128, 32.0f, &width, &height, &left, &top);
+      ASSERT_NE(reference, nullptr);
+      ASSERT_TRUE(maker.Make(info, glyph, scale, 4, made));
+      EXPECT_EQ(made.width, width);
+      EXPECT_EQ(made.height, height);
+      EXPECT_EQ(made.left, left);
+      EXPECT_EQ(made.top, top);
+      int worst = 0, inside = 0;
+      double total = 0;
+      for (int i = 0; i < width * height; ++i) {
+        const int off = std::abs(static_cast<int>(made.pixels[static_cast<std::size_t>(i)]) - reference[i]);
+        worst = std::max(worst, off);
+        total += off;
+        inside += reference[i] >= 128 ? 1 : 0;
+      }
+      // Four steps are an eighth of a pixel; on the whole they differ by less than the curves are
+      // allowed to be flattened (a twentieth of a pixel, 1.6 steps).
+      EXPECT_LE(worst, 4) << "glyph U+" << std::hex << static_cast<int>(c) << " at " << pixelsPerEm << " pixels per em";
+      EXPECT_LT(total / (width * height), 1.5) << "glyph U+" << std::hex << static_cast<int>(c);
+      EXPECT_GT(inside, 0);
+      stbtt_FreeSDF(reference, nullptr);
+    }
+  }
+  // A glyph without an outline has no image.
+  EXPECT_FALSE(maker.Make(info, stbtt_FindGlyphIndex(&info, ' '), stbtt_ScaleForMappingEmToPixels(&info, 32), 4, made));
 }
 
 TEST(FontRead, RefusesWhatIsNotAFont) {

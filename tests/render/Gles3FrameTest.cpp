@@ -56,44 +56,54 @@ TEST_F(Gles3Frames, DrawCallsPerFrameCountEachBatchOfEachPass) {
 }
 
 TEST_F(Gles3Frames, EachFrameTakesItsCamerasFieldOfViewAndClearColour) {
+  // A level transition tweens both from frame to frame: each frame shows its own.
   const engine::Mesh box = engine::MakeBox(Vec3(1));
   const engine::Material white = FlatMaterial(Color::White());
-  const auto widthAt = [&](float fieldOfView, Color clear, Color* corner) {
-    RenderFrame frame = Frame(96, 96, Vec3(0, 0, -6), Vec3(0), fieldOfView);
-    frame.camera.clearColor = clear;
+  struct Case {
+    float fieldOfView;
+    Color clear;
+  };
+  for (const Case& c : {Case{60, {0.8f, 0.1f, 0.1f, 1}}, Case{30, {0.1f, 0.6f, 0.2f, 1}}, Case{45, {0.9f, 0.9f, 0.3f, 1}}}) {
+    RenderFrame frame = Frame(160, 120, Vec3(0, 0, -6), Vec3(0), c.fieldOfView);
+    frame.camera.clearColor = c.clear;
     LightAlong(frame, Vec3(0, 0, 1), ShadowMode::None);
     frame.meshes.push_back(DrawOf(box, Mat4(1), &white, 3));
     const Pixels pixels = Render(frame);
-    const Rgba c = pixels.At(0, 0);
-    *corner = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
+    EXPECT_TRUE(Shows(pixels.At(0, 0), c.clear, 1)) << c.fieldOfView;
     int width = 0;
-    for (int x = 0; x < pixels.width; ++x) width += pixels.At(x, 48).r > 200 && pixels.At(x, 48).b > 200;
-    return width;
-  };
-  Color corner;
-  const int wide = widthAt(60, {0.8f, 0.1f, 0.1f, 1}, &corner);
-  EXPECT_TRUE(Shows(Rgba{int(corner.r * 255), int(corner.g * 255), int(corner.b * 255), 255}, {0.8f, 0.1f, 0.1f, 1}, 1));
-  const int narrow = widthAt(30, {0.1f, 0.6f, 0.2f, 1}, &corner);
-  EXPECT_TRUE(Shows(Rgba{int(corner.r * 255), int(corner.g * 255), int(corner.b * 255), 255}, {0.1f, 0.6f, 0.2f, 1}, 1));
-  // The cube's width on screen goes as 1 / tan(fov / 2): about 2.15 times wider at 30 degrees.
-  EXPECT_NEAR(static_cast<float>(narrow) / static_cast<float>(wide), 2.15f, 0.15f);
+    for (int x = 0; x < pixels.width; ++x) width += Shows(pixels.At(x, 60), Color::White(), 3);
+    const float expected = Project(frame, {0.5f, 0, -0.5f}).x - Project(frame, {-0.5f, 0, -0.5f}).x;
+    EXPECT_NEAR(static_cast<float>(width), expected, 1.5f) << c.fieldOfView;
+  }
 }
 
-TEST_F(Gles3Frames, EdgesAreAntiAliased) {
+TEST_F(Gles3Frames, MultisamplingAntiAliasesEdges) {
   const engine::Mesh box = engine::MakeBox(Vec3(2));
   engine::Material glowing = FlatMaterial(Color::Black());
   glowing.emission = glm::vec3(1);
   RenderFrame frame = Frame(64, 64, Vec3(0, 0, -6));
   // Turned about the view axis, so its outline is slanted on screen.
   frame.meshes.push_back(DrawOf(box, glm::rotate(Mat4(1), 0.4f, Vec3(0, 0, 1)), &glowing));
-  const Pixels pixels = Render(frame);
-  ASSERT_GT(renderer_->samples(), 1) << "llvmpipe offers 4 samples; a driver without them draws hard edges";
-  int grey = 0;
-  for (int y = 0; y < pixels.height; ++y) {
-    for (int x = 0; x < pixels.width; ++x) grey += pixels.At(x, y).r > 30 && pixels.At(x, y).r < 225;
+  struct Case {
+    int samples;
+    bool smooth;
+  };
+  for (const Case c : {Case{4, true}, Case{1, false}, Case{0, false}}) {
+    renderer_->SetSamples(c.samples);
+    const Pixels pixels = Render(frame);
+    int grey = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+      for (int x = 0; x < pixels.width; ++x) grey += pixels.At(x, y).r > 30 && pixels.At(x, y).r < 225;
+    }
+    if (c.smooth) {
+      ASSERT_GT(renderer_->samples(), 1) << "llvmpipe offers 4 samples";
+      // Every row the slanted outline crosses holds a pixel it only partly covers.
+      EXPECT_GT(grey, 40) << c.samples << " samples";
+    } else {
+      EXPECT_EQ(renderer_->samples(), 0);
+      EXPECT_EQ(grey, 0) << c.samples << " samples";
+    }
   }
-  // Every row the slanted outline crosses holds a pixel it only partly covers.
-  EXPECT_GT(grey, 40);
 }
 
 TEST_F(Gles3Frames, ParticlesAreRoundCameraFacingAndBlended) {

@@ -89,6 +89,72 @@ TEST_F(Gles3Meshes, NormalsStaySquareToTheirSurfaceUnderANonUniformScale) {
   EXPECT_TRUE(Shows(pixels.At(32, 32), {level, level, level, 1}, 3));
 }
 
+TEST_F(Gles3Meshes, AMaterialsTextureShowsTheRightWayUpAndFollowsItsRevision) {
+  const engine::Mesh quad = FacingQuad();  // uv (0, 0) at its top-left corner
+  engine::Material textured = FlatMaterial(Color::White());
+  textured.texture = Quarters(2, 2);
+  RenderFrame frame = Frame(64, 64, Vec3(0, 0, -2.4f));
+  LightAlong(frame, Vec3(0, 0, 1), ShadowMode::None);
+  frame.meshes.push_back(DrawOf(quad, Mat4(1), &textured));
+  Pixels pixels = Render(frame);
+  const Vec2 topLeft = Project(frame, {-0.5f, 0.5f, 0}), bottomRight = Project(frame, {0.5f, -0.5f, 0});
+  EXPECT_TRUE(Shows(pixels.At(topLeft), {1, 0, 0, 1}, 3)) << "top left";
+  EXPECT_TRUE(Shows(pixels.At(Vec2(bottomRight.x, topLeft.y)), {0, 1, 0, 1}, 3)) << "top right";
+  EXPECT_TRUE(Shows(pixels.At(Vec2(topLeft.x, bottomRight.y)), {0, 0, 1, 1}, 3)) << "bottom left";
+  EXPECT_TRUE(Shows(pixels.At(bottomRight), {1, 1, 1, 1}, 3)) << "bottom right";
+
+  // The pixels change with a new revision (EditPixels moves it on): uploaded again.
+  std::vector<std::uint8_t>& texels = textured.texture->EditPixels();
+  texels[0] = 0;
+  texels[1] = 255;
+  pixels = Render(frame);
+  EXPECT_TRUE(Shows(pixels.At(topLeft), {0, 1, 0, 1}, 3)) << "top left, new revision";
+}
+
+TEST_F(Gles3Meshes, NearerSurfacesHideFartherOnesWhateverTheOrder) {
+  const engine::Mesh near = MakeBox(Vec3(1));
+  const engine::Mesh far = engine::MakeSphere(1.5f, 16, 8);
+  const engine::Material red = FlatMaterial({1, 0, 0, 1}), blue = FlatMaterial({0, 0, 1, 1});
+  for (const bool nearFirst : {true, false}) {
+    RenderFrame frame = Frame(64, 64);
+    LightAlong(frame, Vec3(0, 0, 1), ShadowMode::None);
+    engine::MeshDraw nearDraw = DrawOf(near, At({0, 0, -1}), &red);
+    engine::MeshDraw farDraw = DrawOf(far, At({0, 0, 2}), &blue);
+    frame.meshes = nearFirst ? std::vector{nearDraw, farDraw} : std::vector{farDraw, nearDraw};
+    const Pixels pixels = Render(frame);
+    EXPECT_TRUE(Shows(pixels.At(32, 32), {1, 0, 0, 1}, 3)) << (nearFirst ? "near listed first" : "far listed first");
+    EXPECT_GT(pixels.At(32, 21).b, 60) << "the far ball around the box";
+  }
+}
+
+TEST_F(Gles3Meshes, SmoothnessGivesAHighlightWhereTheLightMirrorsTowardsTheEye) {
+  const engine::Mesh ball = engine::MakeSphere(1, 32, 16);
+  const engine::Material rough = FlatMaterial({0.5f, 0.1f, 0.1f, 1}, 0.0f);
+  const engine::Material smooth = FlatMaterial({0.5f, 0.1f, 0.1f, 1}, 0.9f);
+  RenderFrame frame = Frame(128, 64, Vec3(0, 0, -6), Vec3(0), 40);
+  // The light comes from the camera: its mirror point is each ball's middle as seen.
+  LightAlong(frame, Vec3(0, 0, 1), ShadowMode::None);
+  frame.meshes.push_back(DrawOf(ball, At({-1.3f, 0, 0}), &rough));
+  frame.meshes.push_back(DrawOf(ball, At({1.3f, 0, 0}), &smooth));
+  const Pixels pixels = Render(frame);
+  // The brightest green on each ball: the material has little, a white highlight adds it.
+  const auto brightest = [&](float left, float right) {
+    int most = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+      for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x) most = std::max(most, pixels.At(x, y).g);
+    }
+    return most;
+  };
+  const int roughest = brightest(0, 64), smoothest = brightest(64, 128);
+  EXPECT_LE(roughest, 30) << "no highlight without smoothness";
+  EXPECT_GT(smoothest - roughest, 50) << "a white highlight on the smooth one";
+  // Away from the mirror point (and mirrored, as the balls are about the view's middle) the two
+  // are lit alike.
+  const Rgba roughAside = pixels.At(Project(frame, Vec3(-1.3f, 0, 0) + Vec3(-0.7f, 0.5f, -0.5f)));
+  const Rgba smoothAside = pixels.At(Project(frame, Vec3(1.3f, 0, 0) + Vec3(0.7f, 0.5f, -0.5f)));
+  EXPECT_NEAR(smoothAside.r, roughAside.r, 4);
+}
+
 TEST_F(Gles3Meshes, TheCullingMaskHidesTheLayersItLacks) {
   const engine::Mesh box = MakeBox(Vec3(1));
   const engine::Material red = FlatMaterial({1, 0, 0, 1});

@@ -28,31 +28,6 @@ UiQuad Quad(float x, float y, float width, float height, Color color, TextureRef
   return quad;
 }
 
-// A sprite whose four quarters are red, green (top), blue, white (bottom), straight alpha.
-std::shared_ptr<Sprite> Quarters(int width, int height, std::uint8_t alpha = 255) {
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool right = x >= width / 2, bottom = y >= height / 2;
-      const std::uint8_t r = (!right && !bottom) || (right && bottom) ? 255 : 0;
-      const std::uint8_t g = (right && !bottom) || (right && bottom) ? 255 : 0;
-      const std::uint8_t b = bottom ? 255 : 0;
-      std::uint8_t* texel = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
-      texel[0] = r;
-      texel[1] = g;
-      texel[2] = b;
-      texel[3] = alpha;
-    }
-  }
-  return std::make_shared<Sprite>(width, height, std::move(rgba));
-}
-
-std::shared_ptr<Sprite> Solid(int width, int height, std::array<std::uint8_t, 4> texel) {
-  std::vector<std::uint8_t> rgba;
-  for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), texel.begin(), texel.end());
-  return std::make_shared<Sprite>(width, height, std::move(rgba));
-}
-
 // A distance field of a disc: alpha 0.5 on its rim, rising inwards; colour black, which a
 // glyph must ignore.
 std::shared_ptr<Sprite> DiscField(int size, float radius, float spread) {
@@ -183,9 +158,11 @@ TEST_F(Gles3Ui, ASpriteIsUploadedAgainOnlyWhenItsRevisionChanges) {
     ASSERT_TRUE(renderer_->Init(&error)) << error;
     EXPECT_TRUE(Shows(Render(frameWith(1)).At(8, 8), {1, 0, 0, 1}, 0));
     // New pixels, as a growing glyph atlas writes them; the revision tells.
-    std::vector<std::uint8_t> blue;
-    for (int i = 0; i < width * 2; ++i) blue.insert(blue.end(), {0, 0, 255, 255});
-    sprite->EditPixels() = blue;
+    std::vector<std::uint8_t>& pixels = sprite->EditPixels();
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+      pixels[i] = 0;
+      pixels[i + 2] = 255;
+    }
     EXPECT_TRUE(Shows(Render(frameWith(1)).At(8, 8), {1, 0, 0, 1}, 0)) << "same revision: the copy stands";
     EXPECT_TRUE(Shows(Render(frameWith(2)).At(8, 8), {0, 0, 1, 1}, 0)) << "new revision: uploaded";
     EXPECT_EQ(renderer_->textureCache().stats().texturesRewritten, 1) << "in place";

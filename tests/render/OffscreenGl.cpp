@@ -9,7 +9,8 @@ namespace render_test {
 OffscreenGl::~OffscreenGl() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video and GL library stay up for the rest of the process: unloading them unloads
+  // the GL driver, which the next window would load again and a leak check must see loaded.
 }
 
 bool OffscreenGl::Open(int width, int height, std::string* error) {
@@ -19,7 +20,12 @@ bool OffscreenGl::Open(int width, int height, std::string* error) {
     if (error) *error = std::string("SDL video on the offscreen driver: ") + SDL_GetError();
     return false;
   }
-  sdlStarted_ = true;
+  // Loaded once more than any window needs, so closing the last window keeps the driver.
+  static const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!loaded) {
+    if (error) *error = std::string("the GL library (EGL): ") + SDL_GetError();
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // A hidden SDL window on the offscreen video driver (Mesa's llvmpipe through EGL: no display
-// needed) with an OpenGL ES 3.0 context current, for drawing tests and benches.
+// needed) with an OpenGL ES 3.0 context current, for drawing tests and benches. SDL's video
+// subsystem, once started, stays up until the process ends.
 #include <string>
 
 namespace render_test {
@@ -18,7 +19,6 @@ class OffscreenGl {
  private:
   void* window_ = nullptr;
   void* context_ = nullptr;
-  bool sdlStarted_ = false;
 };
 
 }  // namespace render_test

@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/gles3/Gles3Renderer.h"
 #include "tests/render/OffscreenGl.h"
 #include "tests/render/PngFile.h"
@@ -70,6 +71,31 @@ inline engine::Material FlatMaterial(Color color, float smoothness = 0.0f) {
   material.color = glm::vec4(color.r, color.g, color.b, color.a);
   material.smoothness = smoothness;
   return material;
+}
+
+// A sprite whose four quarters are red, green (top), blue, white (bottom), straight alpha.
+inline std::shared_ptr<engine::Sprite> Quarters(int width, int height, std::uint8_t alpha = 255) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool right = x >= width / 2, bottom = y >= height / 2;
+      const std::uint8_t r = (!right && !bottom) || (right && bottom) ? 255 : 0;
+      const std::uint8_t g = (right && !bottom) || (right && bottom) ? 255 : 0;
+      const std::uint8_t b = bottom ? 255 : 0;
+      std::uint8_t* texel = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
+      texel[0] = r;
+      texel[1] = g;
+      texel[2] = b;
+      texel[3] = alpha;
+    }
+  }
+  return std::make_shared<engine::Sprite>(width, height, std::move(rgba));
+}
+
+inline std::shared_ptr<engine::Sprite> Solid(int width, int height, std::array<std::uint8_t, 4> texel) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), texel.begin(), texel.end());
+  return std::make_shared<engine::Sprite>(width, height, std::move(rgba));
 }
 
 class Gles3Test : public ::testing::Test {

@@ -21,6 +21,7 @@ namespace {
 // Light every surface gets whatever its facing; the sun adds the rest up to the material's
 // colour on a face square to it.
 constexpr float kAmbient = 0.4f;
+constexpr int kGpuSamples = 4;
 
 }  // namespace
 
@@ -35,6 +36,10 @@ bool Gles3Renderer::Init(std::string* error) {
     if (error) *error = "no OpenGL ES context is current";
     return false;
   }
+  const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = rendererName ? rendererName : "";
+  softwareRasterizer_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("SwiftShader") != std::string::npos || name.find("swrast") != std::string::npos;
   auto programs = std::make_unique<gles3::Programs>();
   if (!programs->Build(error)) return false;
   auto shadowMap = std::make_unique<gles3::ShadowMap>();
@@ -61,7 +66,8 @@ void Gles3Renderer::Draw(const RenderFrame& frame) {
     return;
   }
   std::string error;
-  if (frame.width <= 0 || frame.height <= 0 || !target_->Prepare(frame.width, frame.height, &error)) {
+  const int samples = wantedSamples_ >= 0 ? wantedSamples_ : (softwareRasterizer_ ? 1 : kGpuSamples);
+  if (frame.width <= 0 || frame.height <= 0 || !target_->Prepare(frame.width, frame.height, samples, &error)) {
     if (!reportedFault_) {
       Log::Error("GLES3: cannot draw a " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
                  " frame" + (error.empty() ? "" : ": " + error));

@@ -1,8 +1,8 @@
 #pragma once
 // The OpenGL ES 3.0 backend (WebGL2 in a browser). It draws RenderFrames: lit, instanced
 // meshes with a soft shadow map, blended meshes and particles, then the UI with its
-// distance-field text, all into a 4x multisampled buffer that is resolved and copied to the
-// window. Meshes and textures are uploaded once and kept by id and revision.
+// distance-field text, all into a multisampled buffer (on a GPU) that is resolved and copied
+// to the window. Meshes and textures are uploaded once and kept by id and revision.
 //
 // Construct, Init and destroy it while its OpenGL ES 3.0 context is current; the front-end
 // that made the context swaps the window after Draw. Front faces wind clockwise on screen
@@ -53,8 +53,14 @@ class Gles3Renderer final : public Renderer {
 
   int lastDrawCalls() const { return stats_.drawCalls; }
   const FrameStats& lastFrameStats() const { return stats_; }
-  // Samples per pixel of the frame buffer (0 or 1: no multisampling available).
+  // Samples per pixel to draw with, capped at what the context offers; 0 or 1 draws without
+  // multisampling. By default 4 on a GPU, and 1 on a software rasteriser (llvmpipe,
+  // SwiftShader), where resolving 4 samples alone costs more than the rest of a frame.
+  void SetSamples(int samples) { wantedSamples_ = samples; }
+  // Samples per pixel of the last frame's buffer; 0 when single-sampled.
   int samples() const;
+  // Whether the context draws on the CPU (Init tells from the renderer's name).
+  bool softwareRasterizer() const { return softwareRasterizer_; }
 
   // Off, every mesh draw is a call of its own: for comparing with instanced drawing.
   void SetInstancing(bool on) { instancing_ = on; }
@@ -71,6 +77,8 @@ class Gles3Renderer final : public Renderer {
   bool ready_ = false;
   bool instancing_ = true;
   bool reportedFault_ = false;
+  bool softwareRasterizer_ = false;
+  int wantedSamples_ = -1;  // -1: by the rasteriser
   FrameStats stats_;
   std::unique_ptr<gles3::Programs> programs_;
   std::unique_ptr<gles3::RenderTarget> target_;

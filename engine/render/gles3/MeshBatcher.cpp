@@ -69,14 +69,14 @@ void MeshBatcher::Build(const RenderFrame& frame, MeshCache& meshes, TextureCach
     Item item;
     item.draw = i;
     item.mesh = mesh;
-    item.texture = material && material->texture ? textures.ForMaterial(material->texture) : textures.white();
+    item.texture = material && material->texture ? textures.ForMaterial(material->texture.get()) : textures.white();
     item.mirrored = glm::determinant(glm::mat3(draw.world)) < 0.0f;
     item.castsShadow = draw.castsShadow && (!material || material->castsShadow);
     const WorldBox box = ToWorld(meshes.mesh(mesh).bounds, draw.world);
     receivers_.push_back(box);
     if (item.castsShadow) casters_.push_back(box);
+    item.depth = view[0][2] * box.centre.x + view[1][2] * box.centre.y + view[2][2] * box.centre.z + view[3][2];
     if (material && material->color.a < 1.0f) {
-      item.depth = view[0][2] * box.centre.x + view[1][2] * box.centre.y + view[2][2] * box.centre.z + view[3][2];
       blendedItems_.push_back(item);
     } else {
       opaqueItems_.push_back(item);
@@ -91,6 +91,8 @@ void MeshBatcher::Build(const RenderFrame& frame, MeshCache& meshes, TextureCach
   std::stable_sort(blendedItems_.begin(), blendedItems_.end(),
                    [](const Item& a, const Item& b) { return a.depth > b.depth; });
   AppendBatches(opaqueItems_, frame, meshes, instancing, &opaque_);
+  // Nearest batches first, so the depth test spares shading what they cover.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const MeshBatch& a, const MeshBatch& b) { return a.nearest < b.nearest; });
   AppendBatches(blendedItems_, frame, meshes, instancing, &blended_);
 
   if (instances_.empty()) return;
@@ -121,6 +123,7 @@ void MeshBatcher::AppendBatches(const std::vector<Item>& items, const RenderFram
       batches->push_back(batch);
     }
     ++batches->back().instanceCount;
+    batches->back().nearest = std::min(batches->back().nearest, item.depth);
     instances_.emplace_back();
     FillInstance(frame.meshes[static_cast<std::size_t>(item.draw)], &instances_.back());
   }

@@ -1,9 +1,11 @@
 #pragma once
 // Turns a frame's mesh draws into instanced batches: draws of one GPU mesh with one texture
 // (and the same facing and shadow casting) become one call whatever their materials' colours,
-// which travel per instance with the world matrix. Opaque batches are sorted by mesh; blended
-// draws (a material alpha below 1) are sorted back to front and merge only with neighbours,
-// so they still blend in order. Every instance of the frame goes to the GPU in one upload.
+// which travel per instance with the world matrix. Opaque draws are grouped by mesh and the
+// batches drawn nearest first, so the depth test spares shading what they cover (on llvmpipe
+// about a sixth of a board's frame); blended draws (a material alpha below 1) are sorted back
+// to front and merge only with neighbours, so they still blend in order. Every instance of the
+// frame goes to the GPU in one upload.
 #include <vector>
 
 #include "engine/render/Bounds.h"
@@ -27,6 +29,7 @@ struct MeshBatch {
   int indexCount = 0;
   bool mirrored = false;  // a world matrix that turns the mesh inside out: faces wind the other way
   bool castsShadow = true;
+  float nearest = 1e30f;  // view depth of its nearest instance's centre
 };
 
 // A box in world space as centre and half size, for fitting the shadow map.

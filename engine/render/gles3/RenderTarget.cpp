@@ -9,8 +9,6 @@ namespace engine::gles3 {
 
 namespace {
 
-constexpr int kWantedSamples = 4;
-
 std::string FramebufferStatusName(GLenum status) {
   switch (status) {
     case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "an attachment is incomplete";
@@ -27,76 +25,85 @@ RenderTarget::~RenderTarget() { Release(); }
 
 void RenderTarget::Release() {
   if (multisampleFramebuffer_) glDeleteFramebuffers(1, &multisampleFramebuffer_);
-  if (resolveFramebuffer_) glDeleteFramebuffers(1, &resolveFramebuffer_);
-  GLuint renderbuffers[] = {multisampleColor_, multisampleDepth_, resolveColor_};
-  for (GLuint renderbuffer : renderbuffers) {
+  if (plainFramebuffer_) glDeleteFramebuffers(1, &plainFramebuffer_);
+  for (GLuint renderbuffer : {multisampleColor_, depth_, plainColor_}) {
     if (renderbuffer) glDeleteRenderbuffers(1, &renderbuffer);
   }
-  multisampleFramebuffer_ = multisampleColor_ = multisampleDepth_ = 0;
-  resolveFramebuffer_ = resolveColor_ = 0;
-  width_ = height_ = 0;
+  multisampleFramebuffer_ = multisampleColor_ = depth_ = plainFramebuffer_ = plainColor_ = 0;
+  width_ = height_ = samples_ = 0;
+  wantedSamples_ = -1;
   resolved_ = false;
 }
 
-bool RenderTarget::Prepare(int width, int height, std::string* error) {
+bool RenderTarget::Prepare(int width, int height, int wantedSamples, std::string* error) {
   width = std::max(1, width);
   height = std::max(1, height);
-  if (width == width_ && height == height_ && multisampleFramebuffer_) return true;
+  if (width == width_ && height == height_ && wantedSamples == wantedSamples_ && plainFramebuffer_) return true;
   Release();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(static_cast<int>(maxSamples), 0, kWantedSamples);
+  const int samples = wantedSamples > 1 ? std::min(wantedSamples, static_cast<int>(maxSamples)) : 0;
 
-  glGenRenderbuffers(1, &multisampleColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, multisampleColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-  glGenRenderbuffers(1, &multisampleDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, multisampleDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
-  glGenFramebuffers(1, &multisampleFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multisampleDepth_);
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-
-  glGenRenderbuffers(1, &resolveColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenFramebuffers(1, &resolveFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-  GLenum resolveStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  const auto renderbuffer = [width, height](GLuint* name, int count, GLenum format) {
+    glGenRenderbuffers(1, name);
+    glBindRenderbuffer(GL_RENDERBUFFER, *name);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
+  };
+  GLenum status = GL_FRAMEBUFFER_COMPLETE;
+  renderbuffer(&plainColor_, 0, GL_RGBA8);
+  renderbuffer(&depth_, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24);
+  glGenFramebuffers(1, &plainFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, plainFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, plainColor_);
+  if (samples > 1) {
+    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    renderbuffer(&multisampleColor_, samples, GL_RGBA8);
+    glGenFramebuffers(1, &multisampleFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor_);
+  }
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (status == GL_FRAMEBUFFER_COMPLETE) status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   SJ_GL_CHECK("RenderTarget::Prepare");
 
-  if (status != GL_FRAMEBUFFER_COMPLETE || resolveStatus != GL_FRAMEBUFFER_COMPLETE) {
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
     if (error) {
       *error = "the " + std::to_string(width) + " x " + std::to_string(height) + " frame buffer is not complete: " +
-               FramebufferStatusName(status != GL_FRAMEBUFFER_COMPLETE ? status : resolveStatus);
+               FramebufferStatusName(status);
     }
     Release();
     return false;
   }
   width_ = width;
   height_ = height;
+  wantedSamples_ = wantedSamples;
+  samples_ = samples;
   return true;
 }
 
 void RenderTarget::BindForDrawing() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_ ? multisampleFramebuffer_ : plainFramebuffer_);
   glViewport(0, 0, width_, height_);
 }
 
 void RenderTarget::ResolveAndPresent() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  SJ_GL_CHECK("glBlitFramebuffer (resolve)");
-  // The samples and depth are not needed again; saying so spares a tiled GPU writing them out.
-  const GLenum dropped[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-  glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_);
-  glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, dropped);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+  // The depth (and the samples, once resolved) are not needed again; saying so spares a tiled
+  // GPU writing them out to memory.
+  if (multisampleFramebuffer_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, plainFramebuffer_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SJ_GL_CHECK("glBlitFramebuffer (resolve)");
+    const GLenum dropped[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, dropped);
+  } else {
+    const GLenum dropped = GL_DEPTH_ATTACHMENT;
+    glBindFramebuffer(GL_FRAMEBUFFER, plainFramebuffer_);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &dropped);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, plainFramebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   SJ_GL_CHECK("glBlitFramebuffer (to the window)");
@@ -108,7 +115,7 @@ bool RenderTarget::ReadPixels(std::vector<std::uint8_t>* rgba, int* width, int* 
   if (!resolved_ || !rgba) return false;
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   rgba->resize(row * static_cast<std::size_t>(height_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, plainFramebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

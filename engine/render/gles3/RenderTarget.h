@@ -1,9 +1,8 @@
 #pragma once
-// Where a frame is drawn: a multisampled colour and depth buffer (4 samples where the context
-// offers them, else one), resolved into a plain RGBA8 buffer that keeps the last frame for
-// reading back and is copied to the window. Drawing off the window's own buffer makes the
-// anti-aliasing the same everywhere and keeps the pixels of the last frame readable after
-// the window swapped.
+// Where a frame is drawn. Multisampled: colour and depth with N samples, resolved into a plain
+// RGBA8 buffer. Single-sampled: that plain buffer with a depth buffer, drawn into directly.
+// Either way the plain buffer keeps the last frame for reading back and is copied to the
+// window, so the pixels of the last frame stay readable after the window swapped.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,12 +18,14 @@ class RenderTarget {
   RenderTarget& operator=(const RenderTarget&) = delete;
   ~RenderTarget();
 
-  // (Re)creates the buffers when the size changed; false with the reason when the framebuffer
-  // is not complete.
-  bool Prepare(int width, int height, std::string* error);
-  // Binds the multisampled buffer for drawing, with its viewport.
+  // (Re)creates the buffers when the size or the wanted samples changed (0 or 1: none; more
+  // are capped at what the context offers); false with the reason when a buffer is not
+  // complete.
+  bool Prepare(int width, int height, int wantedSamples, std::string* error);
+  // Binds the buffer frames are drawn into, with its viewport.
   void BindForDrawing() const;
-  // Resolves the samples into the plain buffer, then copies it to the window (framebuffer 0).
+  // Resolves the samples into the plain buffer if there are any, then copies it to the
+  // window (framebuffer 0).
   void ResolveAndPresent();
 
   // RGBA8 rows, top first, of the last resolved frame; false before the first.
@@ -32,6 +33,7 @@ class RenderTarget {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Samples per pixel drawn; 0 when single-sampled.
   int samples() const { return samples_; }
 
  private:
@@ -39,13 +41,14 @@ class RenderTarget {
 
   int width_ = 0;
   int height_ = 0;
+  int wantedSamples_ = -1;
   int samples_ = 0;
   bool resolved_ = false;
-  GLuint multisampleFramebuffer_ = 0;
+  GLuint multisampleFramebuffer_ = 0;  // 0 when single-sampled
   GLuint multisampleColor_ = 0;
-  GLuint multisampleDepth_ = 0;
-  GLuint resolveFramebuffer_ = 0;
-  GLuint resolveColor_ = 0;
+  GLuint depth_ = 0;  // on the multisampled buffer, or on the plain one
+  GLuint plainFramebuffer_ = 0;
+  GLuint plainColor_ = 0;
 };
 
 }  // namespace engine::gles3

@@ -89,13 +89,14 @@ void main() {
   float facing = dot(normal, uToLight);
   float diffuse = max(facing, 0.0);
   float lit = (uShadows && facing > 0.0) ? LitByShadowMap() : 1.0;
-  // Blinn-Phong, sharper and brighter the smoother the surface, faded in as the surface turns
-  // towards the light so no highlight shows on a face the light does not reach.
+  // Blinn-Phong, tighter and brighter the smoother the surface but always a soft spot (an
+  // exponent of 4 to 128), faded in as the surface turns towards the light so no highlight
+  // shows on a face the light does not reach.
   float smoothness = vSurface.a;
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
   vec3 halfway = normalize(uToLight + toEye);
-  float power = exp2(2.0 + 8.0 * smoothness);
-  float specular = pow(max(dot(normal, halfway), 0.0), power) * smoothness * smoothness * 0.45;
+  float power = exp2(2.0 + 5.0 * smoothness);
+  float specular = pow(max(dot(normal, halfway), 0.0), power) * smoothness * smoothness * 0.5;
   specular *= smoothstep(0.0, 0.2, facing);
   // A face square to a white light of intensity 1 shows the material's own colour.
   vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * uLightColor * (diffuse * lit);

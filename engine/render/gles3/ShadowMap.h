@@ -15,10 +15,10 @@ namespace engine::gles3 {
 
 class ShadowMap {
  public:
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 512;
   // World units the map covers at the least: a board's width and more, for a texel of about
   // 0.012 units and a penumbra of about 0.05.
-  static constexpr float kSmallestSpan = 12.0f;
+  static constexpr float kSmallestSpan = 8.0f;
 
   ShadowMap() = default;
   ShadowMap(const ShadowMap&) = delete;

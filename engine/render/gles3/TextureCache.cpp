@@ -31,7 +31,7 @@ TextureCache::~TextureCache() {
   for (auto& [id, entry] : ui_) {
     if (entry.texture) glDeleteTextures(1, &entry.texture);
   }
-  for (auto& [sprite, entry] : materials_) glDeleteTextures(1, &entry.texture);
+  for (auto& [id, entry] : materials_) glDeleteTextures(1, &entry.texture);
   glDeleteTextures(1, &white_);
 }
 
@@ -151,18 +151,24 @@ void TextureCache::DropPage(int page) {
   }
 }
 
-GLuint TextureCache::ForMaterial(const std::shared_ptr<Sprite>& sprite) {
+GLuint TextureCache::ForMaterial(const Sprite* sprite) {
   if (!sprite || sprite->width() == 0 || sprite->height() == 0) return white_;
-  auto [found, fresh] = materials_.try_emplace(sprite.get());
+  auto [found, fresh] = materials_.try_emplace(sprite->id());
   MaterialEntry& entry = found->second;
   entry.lastUsedFrame = frame_;
-  if (!fresh && !entry.owner.expired()) return entry.texture;
-  // New, or a new sprite where a freed one lived.
+  if (!fresh && entry.revision == sprite->revision()) return entry.texture;
+  entry.revision = sprite->revision();
+  if (entry.texture && entry.width == sprite->width() && entry.height == sprite->height()) {
+    RewriteSpriteTexture(entry.texture, *sprite, true, &scratch_);
+    ++stats_.texturesRewritten;
+    return entry.texture;
+  }
   if (entry.texture) {
     glDeleteTextures(1, &entry.texture);
     ++stats_.texturesFreed;
   }
-  entry.owner = sprite;
+  entry.width = sprite->width();
+  entry.height = sprite->height();
   entry.texture = CreateSpriteTexture(*sprite, true, &scratch_);
   ++stats_.texturesCreated;
   return entry.texture;

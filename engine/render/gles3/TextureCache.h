@@ -3,7 +3,8 @@
 //   - UI sprites go into shared atlas pages when they are small enough, so a panel of icons
 //     draws in one call; larger ones get a texture of their own. Quads without a sprite
 //     sample a white block on the page in use, so they do not break a batch either.
-//   - Material textures get textures of their own that repeat and are mipmapped.
+//   - Material textures get textures of their own that repeat and are mipmapped, kept by the
+//     sprite's id and refreshed by its revision.
 // Ids (and material sprites) unseen for a while are let go and their textures freed; a page
 // whose regions are all gone is freed, and when every page is full the one holding the least
 // live area is packed afresh at the start of the next frame.
@@ -54,7 +55,7 @@ class TextureCache {
   void BeginFrame();
   UiTexture ForUi(const TextureRef& ref);
   // The texture of a material's sprite; the white texture for none.
-  GLuint ForMaterial(const std::shared_ptr<Sprite>& sprite);
+  GLuint ForMaterial(const Sprite* sprite);
   GLuint white() const { return white_; }
   // Lets go of what was not used for kKeepFrames.
   void EndFrame();
@@ -75,8 +76,10 @@ class TextureCache {
     UiTexture sample;
   };
   struct MaterialEntry {
-    std::weak_ptr<Sprite> owner;  // tells a live sprite from a new one at a freed address
+    std::uint64_t revision = 0;
     std::uint64_t lastUsedFrame = 0;
+    int width = 0;
+    int height = 0;
     GLuint texture = 0;
   };
 
@@ -86,7 +89,7 @@ class TextureCache {
   void DropPage(int page);
 
   std::unordered_map<std::uint64_t, UiEntry> ui_;
-  std::unordered_map<const Sprite*, MaterialEntry> materials_;
+  std::unordered_map<std::uint64_t, MaterialEntry> materials_;  // by sprite id
   std::vector<std::unique_ptr<AtlasPage>> pages_;
   GLuint white_ = 0;
   int lastPage_ = -1;       // where the last textured quad sampled; plain quads follow it
