@@ -84,6 +84,8 @@ CommandLine DeclareFlags(const LaunchOptions& options) {
 
 std::optional<LaunchPlan> PlanLaunch(const std::vector<std::string>& args, const LaunchOptions& options,
                                      std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
   LaunchPlan plan;
   plan.line = DeclareFlags(options);
   if (!plan.line.Parse(args, error)) return std::nullopt;

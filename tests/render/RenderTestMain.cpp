@@ -17,7 +17,8 @@
 
 // Read by LeakSanitizer. Allocations made inside the GL driver stack are the driver's; the
 // dynamic loader's (the driver is dlopened), SDL's and gtest's traces are kept in
-// thread-local storage.
+// thread-local storage, as are the tube builder's scratch rings (engine/render/MeshTube.cpp)
+// and the records that free thread-locals at the thread's end, which use_tls=0 below hides.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\n"
          "leak:libgallium\n"
@@ -30,7 +31,9 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:add_to_global_resize\n"
          "leak:_dlerror_run\n"
          "leak:_dl_exception_create\n"
-         "leak:testing::internal::ThreadLocal\n";
+         "leak:testing::internal::ThreadLocal\n"
+         "leak:engine::BuildTube\n"
+         "leak:__cxa_thread_atexit_impl\n";
 }
 
 // Not scanning thread-local storage: its walk crashes the leak check now and then while
