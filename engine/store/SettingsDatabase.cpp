@@ -102,7 +102,7 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::filesystem::path&
   OpenResult result = OpenChecked(file, values);
   if (result.outcome != OpenOutcome::Ready) {
     Close();
-    values.clear();
+    if (result.outcome != OpenOutcome::ReadOnly) values.clear();
   }
   return result;
 }
@@ -123,6 +123,11 @@ SettingsDatabase::OpenResult SettingsDatabase::OpenChecked(const std::filesystem
   OpenResult result = CheckIntegrity();
   if (result.outcome == OpenOutcome::Ready) result = CreateOrCheckSchema();
   if (result.outcome == OpenOutcome::Ready) result = Load(values);
+  // Checked once the file has been read: SQLite decides from its header, read with the first
+  // page, whether it will write to it. A file it only reads would fail every flush.
+  if (result.outcome == OpenOutcome::Ready && sqlite3_db_readonly(db_, "main") == 1) {
+    result = {OpenOutcome::ReadOnly, "it can be read but not written"};
+  }
   if (result.outcome == OpenOutcome::Ready) result = ChooseJournal();
   if (result.outcome == OpenOutcome::Ready) result = PrepareWrites();
   if (result.outcome != OpenOutcome::Ready) return result;

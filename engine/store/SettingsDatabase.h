@@ -25,6 +25,7 @@ class SettingsDatabase {
     Ready,       // open, checked and loaded
     Unreadable,  // not a settings database (or broken); it should be moved aside
     Busy,        // healthy as far as we know, but locked or out of memory right now
+    ReadOnly,    // read and loaded, but SQLite will not write to it (a newer file format)
   };
   struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Ready;
@@ -37,8 +38,9 @@ class SettingsDatabase {
   SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
   // Opens or creates `file` and fills `values` with everything in it. When the result is not
-  // Ready the connection is closed again, `values` is empty and the file is left exactly as it
-  // was found, so it can be moved aside whole.
+  // Ready the connection is closed again and the file is left exactly as it was found, so it
+  // can be moved aside whole; `values` is empty then, except after ReadOnly, which leaves the
+  // values it read.
   OpenResult Open(const std::filesystem::path& file, SettingsMap& values);
   bool IsOpen() const { return db_ != nullptr; }
   void Close();

@@ -63,22 +63,27 @@ void SettingsStore::Open() {
     return;
   }
 
+  // A file that reads but takes no write keeps its settings: they move to the fresh file.
+  const bool carryOver = first.outcome == Outcome::ReadOnly;
+  const char* problem = carryOver ? " cannot be written (" : " cannot be read (";
   std::string moveError;
   const auto aside = MoveAside(file_, "corrupt", moveError);
   if (!aside) {
-    Log::Error("Settings file " + Quoted(file_) + " cannot be read (" + first.reason +
-               ") and cannot be moved aside (" + moveError +
-               "); settings will not be saved this session.");
+    Log::Error("Settings file " + Quoted(file_) + problem + first.reason + ") and cannot be moved aside (" +
+               moveError + "); settings will not be saved this session.");
     return;
   }
-  Log::Error("Settings file " + Quoted(file_) + " cannot be read (" + first.reason +
-             "); moved it to " + Quoted(*aside) + " and started with fresh settings.");
+  Log::Error("Settings file " + Quoted(file_) + problem + first.reason + "); moved it to " + Quoted(*aside) +
+             (carryOver ? " and carried its settings over to a fresh file." : " and started with fresh settings."));
 
+  SettingsMap carried = carryOver ? std::move(values_) : SettingsMap{};
   const auto fresh = database_.Open(file_, values_);
   if (fresh.outcome != Outcome::Ready) {
     Log::Error("Cannot create a fresh settings file " + Quoted(file_) + " (" + fresh.reason +
                "); settings will not be saved this session.");
   }
+  for (auto& [key, value] : carried) Put(key, std::move(value));
+  if (!carried.empty() && fresh.outcome == Outcome::Ready) Flush();
 }
 
 void SettingsStore::Put(std::string_view key, SettingsValue value) {

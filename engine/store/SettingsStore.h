@@ -18,8 +18,10 @@ class SettingsStore {
   // Opens or creates the file, creating missing parent folders. Never throws. A file that
   // cannot be opened or read (not SQLite, damaged, unknown layout) is moved aside to a new
   // name beside it ("settings.db.corrupt-1", "-2", ...), an error naming both paths is logged
-  // and a fresh file is used. If even that fails, the store still works in memory, and every
-  // Flush fails with an error.
+  // and a fresh file is used. A file that reads but that SQLite will not write (a header asking
+  // for a newer file format) is moved aside the same way, and what it held is carried over to
+  // the fresh file. If even that fails, the store still works in memory, and every Flush fails
+  // with an error.
   explicit SettingsStore(std::filesystem::path file);
   ~SettingsStore();  // flushes pending writes
   SettingsStore(const SettingsStore&) = delete;

@@ -435,6 +435,38 @@ INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsStoreUnreadableTest,
                                            UnreadableCase{"KeysOutOfOrder", MakeKeysOutOfOrder}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Found by fuzzing: a file whose header asks for a newer writer than SQLite is reads as it
+// should but takes no write, so every flush of the session would fail. Its settings are carried
+// over to a fresh file; the file itself is kept aside as it was.
+TEST_F(SettingsStoreTest, AFileThatReadsButTakesNoWriteIsMovedAsideWithItsSettingsCarriedOver) {
+  {
+    SettingsStore store(file_);
+    store.SetInt("volume", 7);
+    store.SetString("_data", "{\"money\":5}");
+  }
+  std::string bytes = ReadBytes(file_);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = '\xf7';  // the file format's write version: SQLite writes only up to 2
+  WriteBytes(file_, bytes);
+  Log::ClearHistory();
+  const fs::path aside = folder_ / "settings.db.corrupt-1";
+  {
+    SettingsStore store(file_);
+    EXPECT_EQ(ErrorsLogged(), 1u);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, Quoted(aside)));
+    EXPECT_EQ(ReadBytes(aside), bytes);
+    EXPECT_EQ(store.GetInt("volume"), 7);
+    EXPECT_EQ(store.GetString("_data"), "{\"money\":5}");
+    store.SetInt("volume", 8);
+    EXPECT_TRUE(store.Flush());
+  }
+  Log::ClearHistory();
+  SettingsStore reopened(file_);
+  EXPECT_EQ(ErrorsLogged(), 0u);
+  EXPECT_EQ(reopened.GetInt("volume"), 8);
+  EXPECT_EQ(reopened.GetString("_data"), "{\"money\":5}");
+}
+
 TEST_F(SettingsStoreTest, EveryCorruptionGetsItsOwnAsideName) {
   // Names already taken, by an old aside file and by a stray companion of one.
   WriteBytes(folder_ / "settings.db.corrupt-1", "older aside");
