@@ -252,12 +252,14 @@ engine::StagedRoutine GameManager::FetchMap(std::int32_t map) {
 // ---- TimeTrialLoadStage ----
 
 engine::StagedRoutine GameManager::TimeTrialLoadStage() {
+  // Leaving for the menu while this waits for another load, or while its board is built, keeps
+  // the trial from going on behind the menu.
+  const std::uint32_t turn = playTurn;
   while (onLoad) {
     co_await engine::WaitForSeconds{kLoadPollSeconds};
   }
+  if (turn != playTurn) co_return;
   onLoad = true;
-  // Leaving for the menu while the board is built keeps it from going live behind the menu.
-  const std::uint32_t turn = playTurn;
   ShowTrialBoardCount();
   totalMoves = 0;
   totalTimePlay = 0;
