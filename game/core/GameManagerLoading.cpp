@@ -276,11 +276,13 @@ engine::StagedRoutine GameManager::FetchMap(std::int32_t map) {
 // ---- TimeTrialLoadStage ----
 
 engine::StagedRoutine GameManager::TimeTrialLoadStage() {
-  // Home or a retry while the stage loads: the board is built, but not made live for them.
+  // Home or a retry while this waits for another load: the trial does not load at all. While
+  // its board is built: the board is finished, but not made live for them.
   const std::uint64_t forGame = gameOnBoard;
   while (onLoad) {
     co_await engine::WaitForSeconds{kLoadPollSeconds};
   }
+  if (!IsCurrentGame(forGame)) co_return;
   onLoad = true;
   ShowTrialBoardCount();
   totalMoves = 0;

@@ -302,6 +302,23 @@ TEST_F(GameManagerPlayFlow, RetryWhileTheTrialsBoardLoadsWaitsForItAndHomeThenKe
   EXPECT_FALSE(gm->IsGameplay()) << "the trial's board went live after the player left";
 }
 
+// A trial started while another board still loads waits for it; leaving before its own board
+// was begun keeps it from loading and from going live behind the menu.
+TEST_F(GameManagerPlayFlow, ATrialLeftWhileItWaitsForAnotherLoadNeverGoesLive) {
+  gm->StartRoutine(gm->LoadLevel(true, false, false, 0));
+  app->AdvanceSeconds(0.1);
+  ASSERT_TRUE(gm->onLoad);
+  gm->isTimeTrial = true;
+  gm->StartGame(true);
+  gm->Home();
+  ASSERT_TRUE(app->AdvanceUntil([this] { return !gm->onLoad && !gm->isTimeTrial; }, 30));
+  ASSERT_TRUE(UntilLoaded());
+  app->AdvanceSeconds(2.0);
+  EXPECT_FALSE(gm->onLoad);
+  EXPECT_FALSE(gm->IsGameplay()) << "the trial went live behind the menu";
+  EXPECT_EQ(MapOnScreen(), std::to_string(gm->LatestLevel())) << "the campaign's board is behind the menu";
+}
+
 TEST_F(GameManagerPlayFlow, HomeFromTheTrialBringsBackTheLatestLevelsBoard) {
   gm->LatestLevel(4);
   gm->Level(4);
