@@ -71,6 +71,9 @@ void EngineFlags::Declare(CommandLine& line, const std::string& dataFolderName) 
                           "the window's size in pixels, which the game takes as its display\n"
                           "(540x960 is 9:16, 540x1260 9:21, 720x960 3:4; headless too)",
                           "a size like 540x960"));
+  line.Declare(Flag::Switch("--draw-on-demand",
+                            "draw only the frames a screenshot saves (the game runs the same; for\n"
+                            "runs whose only output is their pictures)"));
 }
 
 std::optional<EngineFlags> EngineFlags::Read(const CommandLine& line, std::string* error) {
@@ -93,6 +96,7 @@ std::optional<EngineFlags> EngineFlags::Read(const CommandLine& line, std::strin
   flags.replay = line.path("--replay");
   flags.dumpState = line.path("--dump-state");
   flags.screenshot = line.path("--screenshot");
+  flags.drawOnDemand = line.has("--draw-on-demand");
   if (line.has("--window-size")) {
     const std::string size = line.text("--window-size");
     flags.windowSize = ParseWindowSize(size);

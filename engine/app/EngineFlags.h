@@ -37,6 +37,7 @@ struct EngineFlags {
   // The window's drawable size in pixels, and so the display size the game sees (headless too);
   // none: the front-end's own choice (540 x 960 when the screen fits it).
   std::optional<WindowSize> windowSize;
+  bool drawOnDemand = false;               // draw only the frames a screenshot saves
 
   // Adds the engine's flags to `line`. `dataFolderName` is the program's folder under the
   // user's data folder, named in the help of --data-dir.

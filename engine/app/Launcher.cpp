@@ -165,6 +165,7 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   }
   if (drewSeed) Log::Info("Random seed " + std::to_string(config.seed) + " (give --seed to choose one)");
   Application& app = frontEnd->app();
+  app.drawOnDemand = flags.drawOnDemand;
   const std::filesystem::path sceneFile = config.assetRoot / (options.startScene + ".scene.json");
   if (!LoadSceneFile(sceneFile, app.scene(), app.assets().Resolver(), &error)) {
     Log::Error("Cannot start: " + error);

@@ -31,7 +31,7 @@ TEST(CommandLine, ReadsEveryEngineFlag) {
   auto flags = Read({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--seed",
                      "18446744073709551615", "--ads", "fail", "--record-audio", "/tmp/out.wav", "--record-input",
                      "/tmp/in.jsonl", "--replay", "/tmp/old.jsonl", "--dump-state", "/tmp/s.json", "--window-size",
-                     "540x1260"},
+                     "540x1260", "--draw-on-demand"},
                     &error);
   ASSERT_TRUE(flags) << error;
   EXPECT_TRUE(flags->headless);
@@ -45,6 +45,7 @@ TEST(CommandLine, ReadsEveryEngineFlag) {
   EXPECT_EQ(flags->replay, "/tmp/old.jsonl");
   EXPECT_EQ(flags->dumpState, "/tmp/s.json");
   EXPECT_EQ(flags->windowSize, (engine::WindowSize{540, 1260}));
+  EXPECT_TRUE(flags->drawOnDemand);
   EXPECT_FALSE(flags->help);
 
   auto windowed = Read({"--screenshot", "shot.png", "-h"}, &error);
@@ -55,6 +56,7 @@ TEST(CommandLine, ReadsEveryEngineFlag) {
   EXPECT_EQ(windowed->ads, "ready");
   EXPECT_FALSE(windowed->frames);
   EXPECT_FALSE(windowed->windowSize);
+  EXPECT_FALSE(windowed->drawOnDemand);
 
   auto closeFirst = Read({"--headless", "--ads", "ready-close-first"}, &error);
   ASSERT_TRUE(closeFirst) << error;
