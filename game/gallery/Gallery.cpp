@@ -155,9 +155,9 @@ std::string IndexText(const std::vector<Shot>& shots) {
   std::ostringstream index;
   index << "# The gallery\n\n"
         << "Every screen and state of the game as the build draws it offscreen (Mesa's llvmpipe), from fixed\n"
-        << "seeds: each picture is a 540 x 960 frame (or the aspect its name says) halved. Made by\n"
-        << "`tools/gallery-refresh` (which runs `socketjam --gallery docs/gallery`); the look tests compare\n"
-        << "every picture here with what the build draws.\n\n"
+        << "seeds: each picture is a 540 x 960 frame (or the size its name says) halved. The look tests\n"
+        << "compare every picture here with what the build draws. To redraw them all after a change to the\n"
+        << "look, run `./run --gallery docs/gallery` and commit what changed.\n\n"
         << "| picture | shows |\n|---|---|\n";
   for (const Shot& shot : shots) index << "| [" << shot.name << "](" << shot.name << ".png) | " << shot.caption << " |\n";
   index << "\n";
@@ -171,19 +171,35 @@ bool IsGalleryCommand(const std::vector<std::string>& args) {
   return std::find(args.begin(), args.end(), "--gallery") != args.end();
 }
 
-int RunGallery(const std::vector<std::string>& args) {
-  std::string folder;
-  std::string assets;
+std::optional<GalleryOptions> ReadGalleryOptions(const std::vector<std::string>& args, std::string* error) {
+  GalleryOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const bool valued = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1].rfind("--", 0) != 0;
-    if (args[i] == "--gallery" || args[i] == "--assets") {
-      if (!valued) return Refuse(args[i] + " needs a folder");
-      (args[i] == "--gallery" ? folder : assets) = args[++i];
-    } else {
-      return Refuse("'" + args[i] + "': the gallery takes --gallery DIR and --assets DIR only");
+    if (args[i] != "--gallery" && args[i] != "--assets") {
+      *error = "'" + args[i] + "': the gallery takes --gallery DIR and --assets DIR only";
+      return std::nullopt;
     }
+    if (!valued) {
+      *error = args[i] + " needs a folder";
+      return std::nullopt;
+    }
+    std::string& value = args[i] == "--gallery" ? options.folder : options.assets;
+    value = args[i + 1];
+    ++i;
   }
-  const fs::path out = folder;
+  if (options.folder.empty()) {
+    *error = "--gallery needs a folder";
+    return std::nullopt;
+  }
+  return options;
+}
+
+int RunGallery(const std::vector<std::string>& args) {
+  std::string problem;
+  const std::optional<GalleryOptions> options = ReadGalleryOptions(args, &problem);
+  if (!options) return Refuse(problem);
+  const std::string& assets = options->assets;
+  const fs::path out = options->folder;
   std::error_code error;
   fs::create_directories(out, error);
   if (error || !fs::is_directory(out)) return Refuse(out.string() + ": not a folder that can be made");
