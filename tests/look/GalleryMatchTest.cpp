@@ -39,6 +39,9 @@ std::string ReadText(const fs::path& file) {
 }
 
 TEST(Gallery, TheCommittedPicturesAreWhatTheBuildDraws) {
+#ifdef SJ_LOOK_SANITIZED
+  GTEST_SKIP() << "compared in the plain build: the sanitizers change no pixel and triple the time";
+#endif
   if (void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL)) {
     dlclose(egl);
   } else {
