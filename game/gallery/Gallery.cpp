@@ -173,7 +173,8 @@ bool IsGalleryCommand(const std::vector<std::string>& args) {
 
 std::optional<GalleryOptions> ReadGalleryOptions(const std::vector<std::string>& args, std::string* error) {
   GalleryOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  // Flags and their folders, two words at a time.
+  for (std::size_t i = 0; i < args.size(); i += 2) {
     const bool valued = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1].rfind("--", 0) != 0;
     if (args[i] != "--gallery" && args[i] != "--assets") {
       *error = "'" + args[i] + "': the gallery takes --gallery DIR and --assets DIR only";
@@ -185,7 +186,6 @@ std::optional<GalleryOptions> ReadGalleryOptions(const std::vector<std::string>&
     }
     std::string& value = args[i] == "--gallery" ? options.folder : options.assets;
     value = args[i + 1];
-    ++i;
   }
   if (options.folder.empty()) {
     *error = "--gallery needs a folder";
