@@ -109,9 +109,16 @@ void Application::RunFrame(double realDelta) {
   scene_->FreeDestroyed();
   if (store_->HasPendingWrites()) store_->Flush();
   audio_->Update(clock_.realDeltaTime());
+  drawn_ = false;
+  if (!drawOnDemand) DrawCurrent();
+}
+
+void Application::DrawCurrent() {
+  if (drawn_) return;
   extractor_.Extract(*scene_, *display_, frame_);
   renderer_->Draw(frame_);
   if (render) render();
+  drawn_ = true;
 }
 
 void Application::Quit() {

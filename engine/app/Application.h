@@ -17,7 +17,8 @@
 //  10. audio       the audio system catches up with the frame (the headless device mixes
 //                  exactly the frame's real length, or keeps its time when nobody listens)
 //  11. render      the scene is extracted into a RenderFrame (FrameExtractor.h), which the
-//                  backend draws (render hook after)
+//                  backend draws (render hook after); with drawOnDemand, only when DrawCurrent
+//                  asks for it (a screenshot), since nothing in the game reads what is drawn
 //
 // Front-ends (headless, desktop, web) own an Application, hand it the renderer and the audio
 // device they draw and play with, and call RunFrame with the frame's real length; they differ
@@ -92,6 +93,12 @@ class Application {
   Renderer& renderer() { return *renderer_; }
   // What the last frame drew, as the backend was given it.
   const RenderFrame& lastFrame() const { return frame_; }
+  // Frames are not drawn as they end, only when DrawCurrent is called: for runs whose only
+  // output is the pictures they save (a gallery of screenshots), which then cost a drawn frame
+  // per picture instead of one per frame. The game runs exactly as it does when drawn.
+  bool drawOnDemand = false;
+  // Draws the scene as the last frame left it, unless that frame was drawn already.
+  void DrawCurrent();
   const AppConfig& config() const { return config_; }
 
   // Hooks for front-ends and later layers (a window's event pump, extra physics, overlays).
@@ -116,6 +123,7 @@ class Application {
   std::unique_ptr<Renderer> renderer_;
   FrameExtractor extractor_;
   RenderFrame frame_;
+  bool drawn_ = false;  // the scene as it stands is what the renderer drew last
   bool quit_ = false;
 };
 

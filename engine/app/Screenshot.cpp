@@ -13,6 +13,8 @@ bool WriteScreenshot(Application& app, const std::filesystem::path& file, std::s
   std::vector<std::uint8_t> rgba;
   int width = 0;
   int height = 0;
+  // A run that draws on demand has not drawn the frame that just ran.
+  app.DrawCurrent();
   if (!app.renderer().ReadPixels(&rgba, &width, &height)) {
     if (error) {
       *error = "no drawn frame to write to " + file.string() +

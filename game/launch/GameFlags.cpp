@@ -31,6 +31,11 @@ void GameFlags::Declare(engine::CommandLine& line) {
                             "a mode", {"campaign", "limited", "timetrial"}));
   line.Declare(Flag::Switch("--blunder", "with --mode limited: lose the first board on purpose, retry, win"));
   line.Declare(Flag::Number("--level", "N", "every board load uses map N", "a map number", "a map number", 1));
+  // Taken before this parser runs (game/main.cpp): it runs the game many times over.
+  line.Declare(Flag::Text("--gallery", "DIR",
+                          "draw every screen and state offscreen into DIR as PNGs with an index\n"
+                          "(with --assets DIR at most; see docs/gallery)",
+                          "a folder"));
 }
 
 std::optional<GameFlags> GameFlags::Read(const engine::CommandLine& line, std::string* error) {
@@ -45,6 +50,7 @@ std::optional<GameFlags> GameFlags::Read(const engine::CommandLine& line, std::s
   flags.blunder = line.has("--blunder");
   flags.level = WholeNumber(line, "--level");
 
+  if (line.has("--gallery")) return fail("--gallery makes runs of its own; give it with --assets DIR at most");
   // The player's options mean nothing without the player.
   if (line.has("--mode") && !flags.autoplay) return fail("--mode is for --autoplay; give --autoplay N too");
   if (flags.blunder && !flags.autoplay) return fail("--blunder is for --autoplay; give --autoplay N too");

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/app/Screenshot.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/render/Camera.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Sprite.h"
 #include "tests/engine/TestApp.h"
@@ -60,6 +64,35 @@ TEST(Screenshot, TheHeadlessAppHasNoFrameToWrite) {
   EXPECT_NE(error.find("no drawn frame to write to " + file.string()), std::string::npos) << error;
   EXPECT_NE(error.find("the headless game draws nothing"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A run that draws on demand runs its frames undrawn; a screenshot draws the scene as the last
+// frame left it, once, however often it is asked for before the next frame.
+TEST(Screenshot, ARunThatDrawsOnDemandDrawsTheFrameAScreenshotAsksFor) {
+  engine::AppConfig config;
+  config.dataDir = testing_support::FreshFolder("screenshot-on-demand");
+  config.assetRoot = config.dataDir;
+  config.seeded = true;
+  auto renderer = std::make_unique<engine::NullRenderer>();
+  const engine::NullRenderer& drawn = *renderer;
+  engine::Application app(config, std::move(renderer), nullptr);
+  app.drawOnDemand = true;
+  app.RunFrame(1.0 / 60);
+  app.RunFrame(1.0 / 60);
+  EXPECT_EQ(drawn.framesDrawn(), 0);
+
+  // The picture is the scene as the last frame left it, the camera made before it included.
+  app.scene().CreateObject("Camera")->AddComponent<engine::Camera>();
+  app.RunFrame(1.0 / 60);
+  std::string error;
+  EXPECT_FALSE(engine::WriteScreenshot(app, config.dataDir / "a.png", &error)) << "the null renderer keeps no pixels";
+  EXPECT_FALSE(engine::WriteScreenshot(app, config.dataDir / "b.png", &error));
+  EXPECT_EQ(drawn.framesDrawn(), 1);
+  EXPECT_TRUE(drawn.lastFrame().hasCamera);
+
+  app.drawOnDemand = false;
+  app.RunFrame(1.0 / 60);
+  EXPECT_EQ(drawn.framesDrawn(), 2) << "drawn every frame again";
 }
 
 }  // namespace
