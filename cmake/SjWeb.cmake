@@ -92,7 +92,7 @@ set_target_properties(socketjam PROPERTIES OUTPUT_NAME socketjam SUFFIX ".js"
 add_dependencies(socketjam sj_web_assets)
 target_link_options(socketjam PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,callMain -sINVOKE_RUN=0
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sINVOKE_RUN=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sj_web_back,_sj_web_mix,_sj_web_frames
   --preload-file ${SJ_WEB_ASSETS}@/assets --exclude-file ${SJ_WEB_ASSET_STAMP})
 set_property(TARGET socketjam APPEND PROPERTY LINK_DEPENDS ${SJ_WEB_ASSET_STAMP})

@@ -12,6 +12,17 @@
   const failure = document.getElementById('failure');
   const run = window.socketjamRun || {};
   const state = { status: null, Module: null, started: false };
+  // The game's state dump as of now, for the page's tests (null when it cannot be written).
+  state.dumpState = () => {
+    const path = '/run/state-now.json';
+    Module.FS.mkdirTree('/run');
+    const size = Module.lengthBytesUTF8(path) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(path, at, size);
+    const written = Module._sj_web_dump_state(at);
+    Module._free(at);
+    return written ? JSON.parse(Module.FS.readFile(path, { encoding: 'utf8' })) : null;
+  };
   window.socketjam = state;
 
   function fail(text) {

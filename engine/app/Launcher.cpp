@@ -208,6 +208,14 @@ std::unique_ptr<LaunchedRun> StartRun(int argc, char** argv, const LaunchOptions
 LaunchedRun::LaunchedRun() = default;
 LaunchedRun::~LaunchedRun() = default;
 
+bool LaunchedRun::DumpState(const std::filesystem::path& file, std::string* error) {
+  if (!dumpState_) {
+    *error = "this program has no state dump";
+    return false;
+  }
+  return dumpState_(frontEnd_->app(), file, error);
+}
+
 int LaunchedRun::Finish() {
   Application& app = frontEnd_->app();
   app.Quit();

@@ -100,6 +100,9 @@ class LaunchedRun {
   // The run is over: saves as at any quit, ends the recording, writes the state dump and the
   // screenshot the flags ask for, and returns the exit status.
   int Finish();
+  // The game's state dump as of now (what --dump-state writes at quit); false, with `error`
+  // set, when the program has none or it cannot be written.
+  bool DumpState(const std::filesystem::path& file, std::string* error);
 
  private:
   friend std::unique_ptr<LaunchedRun> StartRun(int, char**, const LaunchOptions&, const FrontEndMaker&, int*);

@@ -55,6 +55,23 @@ AnalyticsService::Sink PageAnalytics(std::string key) {
   };
 }
 
+// What the canvas draws at, for the page's tests: the full size (CSS pixels times the device
+// pixel ratio) and the share of it the game asked for.
+EM_JS(void, sj_page_canvas_size, (int fullWidth, int fullHeight, int width, int height), {
+  Module.sjCanvasSize = {full : [ fullWidth, fullHeight ], drawn : [ width, height ]};
+});
+
+// WebGL names itself "WebKit WebGL" to the page; the rasteriser underneath, where the browser
+// tells it, says whether a GPU draws (multisampling is cheap) or the CPU does (SwiftShader,
+// llvmpipe: every extra sample costs a frame's worth of shading).
+EM_JS(int, sj_page_software_rasterizer, (), {
+  const gl = GLctx;
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+  if (name) console.log('page: WebGL draws with ' + name);
+  return /SwiftShader|llvmpipe|softpipe|swrast/i.test(name) ? 1 : 0;
+});
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
   static_cast<WebFrontEnd*>(user)->SetHidden(event->hidden != 0);
   return EM_FALSE;
@@ -88,6 +105,7 @@ std::unique_ptr<WebFrontEnd> WebFrontEnd::Open(AppConfig config, std::string* er
     sj_page_fail(("Socket Jam cannot draw on this device: " + why).c_str());
     return nullptr;
   }
+  if (sj_page_software_rasterizer()) renderer->SetSamples(1);
   std::unique_ptr<AudioDevice> audio;
   if (!config.recordAudio.empty()) {
     audio = std::make_unique<WavRecorderDevice>(config.recordAudio);
@@ -180,6 +198,12 @@ void WebFrontEnd::FitDisplay() {
     display.SetSize(width, height);
     shownWidth_ = width;
     shownHeight_ = height;
+  }
+  if (fullWidth != fullWidth_ || fullHeight != fullHeight_ || width != drawnWidth_) {
+    sj_page_canvas_size(fullWidth, fullHeight, width, height);
+    fullWidth_ = fullWidth;
+    fullHeight_ = fullHeight;
+    drawnWidth_ = width;
   }
   input_.SetScale(cssWidth > 0 ? static_cast<float>(width / cssWidth) : 1.0f);
 }

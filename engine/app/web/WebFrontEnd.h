@@ -68,6 +68,9 @@ class WebFrontEnd final : public FrontEnd {
   float resolutionScale_ = 1;
   int shownWidth_ = 0;
   int shownHeight_ = 0;
+  int fullWidth_ = 0;   // the canvas's CSS size in device pixels, as last told to the page
+  int fullHeight_ = 0;
+  int drawnWidth_ = 0;
 };
 
 }  // namespace engine

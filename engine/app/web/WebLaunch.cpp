@@ -8,12 +8,14 @@
 #include "engine/app/Launcher.h"
 #include "engine/app/RunSchedule.h"
 #include "engine/app/web/WebFrontEnd.h"
+#include "engine/base/Log.h"
 
 namespace engine {
-namespace {
 
 // The run outlives main: the browser calls back for its frames.
 std::unique_ptr<LaunchedRun> running;
+
+namespace {
 
 EM_JS(void, sj_page_run_over, (int status), {
   if (Module.sjRunOver) Module.sjRunOver(status);
@@ -40,3 +42,12 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
 }
 
 }  // namespace engine
+
+// The page's look into the game (its tests): the state dump as of now, written to `path`.
+extern "C" EMSCRIPTEN_KEEPALIVE int sj_web_dump_state(const char* path) {
+  if (!engine::running) return 0;
+  std::string error;
+  if (engine::running->DumpState(path, &error)) return 1;
+  engine::Log::Error("state dump: " + error);
+  return 0;
+}
