@@ -80,6 +80,9 @@
     sjRunOver: (status) => {
       state.status = status;
       console.log('socketjam: the run is over, exit status ' + status);
+      // The player left the game (or a run with an end finished): a word on what to do next.
+      fail(status === 0 ? 'Thanks for playing Socket Jam. Reload the page to play again.'
+                        : 'Socket Jam stopped (exit status ' + status + '). Reload the page to try again.');
     },
   };
   state.Module = Module;

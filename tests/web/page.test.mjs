@@ -222,6 +222,46 @@ test('a hidden page stops its frames and its sound, and goes on when shown', asy
   await context.close();
 });
 
+test('the browser\'s back and the Escape key are the game\'s back key', async () => {
+  const context = await browser.newContext(phone);
+  const page = await open(context, { args: ['--seed', '7'] });
+  await load(page);
+  await waitForState(page, (s) => s.ui.currState === 'MENU', 'the menu');
+  // Back on the menu asks to leave; back on the question goes back to the menu.
+  await page.evaluate(() => history.back());
+  await waitForState(page, (s) => s.ui.currState === 'LEAVE', 'the leave question after the back button');
+  await waitFrames(page, 20);
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => s.ui.currState === 'MENU', 'the menu after Escape');
+  // The page still has its own history entry to go back from.
+  await waitFrames(page, 20);
+  await page.evaluate(() => history.back());
+  await waitForState(page, (s) => s.ui.currState === 'LEAVE', 'the leave question after a second back');
+  assert.equal(new URL(page.url()).pathname, new URL(url).pathname);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('without WebGL 2 the page says so and downloads nothing of the game', async () => {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const page = await open(context);
+  const fetched = [];
+  page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+  await page.goto(url);
+  await page.waitForSelector('#failure:not([hidden])');
+  assert.match(await page.textContent('#failure'), /needs WebGL 2/);
+  assert.ok(await page.isHidden('#loading'));
+  assert.ok(!fetched.some((path) => path.endsWith('.wasm') || path.endsWith('.data')), fetched.join(' '));
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('an input script ends in the same state in the page as headless', async () => {
   const script = readFileSync(join(here, 'level1.script'), 'utf8');
   const folder = mkdtempSync(join(tmpdir(), 'sj-web-'));
