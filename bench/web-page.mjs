@@ -6,7 +6,9 @@ import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 
 const [url, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 5);
-const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+// A Pixel 7's screen; SJ_WEB_DPR sets another pixel ratio (1 shows the cost of the CPU's own work).
+const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: Number(process.env.SJ_WEB_DPR || 2.625),
+                isMobile: true, hasTouch: true };
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--use-angle=swiftshader'] });
 
 async function menuReached(page) {

@@ -10,6 +10,7 @@
 # preset: cmake --preset web && cmake --build --preset web). The page's test packages must be
 # installed (tests/web/run.sh installs them, or npm ci --prefix tests/web).
 #   bench/web.sh [PAGE_FOLDER] [RUNS]
+# SJ_WEB_DPR sets the device pixel ratio (default a Pixel 7's 2.625).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 page=${1:-$here/build/web/page}

@@ -223,10 +223,13 @@ test('a hidden page stops its frames and its sound, and goes on when shown', asy
 });
 
 test('the browser\'s back and the Escape key are the game\'s back key', async () => {
-  const context = await browser.newContext(phone);
+  // A small canvas: what counts here is the key, and the menu settles sooner.
+  const context = await browser.newContext({ ...phone, viewport: { width: 144, height: 256 }, deviceScaleFactor: 1 });
   const page = await open(context, { args: ['--seed', '7'] });
   await load(page);
-  await waitForState(page, (s) => s.ui.currState === 'MENU', 'the menu');
+  // The menu takes the back key once it has settled (its opening switch and effects done).
+  await waitForState(page, (s) => s.ui.currState === 'MENU' && !s.ui.inputBlocker, 'the menu');
+  await waitFrames(page, 150);
   // Back on the menu asks to leave; back on the question goes back to the menu.
   await page.evaluate(() => history.back());
   await waitForState(page, (s) => s.ui.currState === 'LEAVE', 'the leave question after the back button');
