@@ -46,6 +46,13 @@ await page.addInitScript(() => { window.socketjamRun = { args: ['--autoplay', '1
 await page.goto(url);
 await page.waitForFunction(() => window.socketjam?.started, null, { timeout: 180000 });
 await page.waitForFunction(() => window.Module._sj_web_frames() > 60, null, { timeout: 180000 });
+// A touch lets the sound start; the context then says how far behind the mix the speaker is.
+await page.touchscreen.tap(5, 5);
+await page.waitForFunction(() => window.Module.sjAudioLatency !== undefined, null, { timeout: 10000 });
+const latency = await page.evaluate(() => ({ total: window.Module.sjAudioLatency, base: window.Module.sjAudio.context.baseLatency,
+                                            output: window.Module.sjAudio.context.outputLatency }));
+console.log(`audio: ${(latency.total * 1000).toFixed(1)} ms from the mix to the speaker (block 21.3 ms, base ` +
+            `${(latency.base * 1000).toFixed(1)} ms, output ${(latency.output * 1000).toFixed(1)} ms; goal 50 ms)`);
 const sample = await page.evaluate(async () => {
   const gaps = [];
   let last = performance.now();

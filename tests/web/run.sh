@@ -15,9 +15,10 @@ source tools/deps.sh
 sj_ensure_packages "${SJ_BUILD_PACKAGES[@]}" "${SJ_WEB_PACKAGES[@]}" "${SJ_WEB_TEST_PACKAGES[@]}"
 sj_ensure_command npm npm
 
-if [ ! -d tests/web/node_modules/playwright-core ] ||
-   ! cmp -s tests/web/package-lock.json tests/web/node_modules/.package-lock.json; then
+# Installed again whenever the lock file changed since the last install.
+if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+  cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
 fi
 
 cmake --preset web-test >/dev/null
