@@ -39,6 +39,16 @@
     return;
   }
 
+  // The game's code hands one routine to another by a WebAssembly tail call: a browser that
+  // cannot validate one (older than Chrome 112, Firefox 121, Safari 18.2) cannot run it.
+  const tailCall = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
+                                   0x0a, 6, 1, 4, 0, 0x12, 0, 0x0b]);
+  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(tailCall)) {
+    fail('Socket Jam needs a newer browser (one with WebAssembly tail calls). ' +
+         'Try an up-to-date Chrome, Firefox or Safari.');
+    return;
+  }
+
   function progress(done, total) {
     const share = total > 0 ? Math.min(1, done / total) : 0;
     fill.style.width = (share * 100).toFixed(1) + '%';

@@ -112,6 +112,12 @@ const level1 = {
 test('the page plays by touch and keeps its progress across reloads', async () => {
   const context = await browser.newContext(phone);
   const page = await open(context, { args: ['--seed', '7'] });
+  const fetched = [];
+  page.on('request', (request) => fetched.push(request.url()));
+  const analytics = [];
+  page.on('console', (message) => {
+    if (message.text().startsWith('analytics: ')) analytics.push(JSON.parse(message.text().slice(11)).name);
+  });
   await load(page);
 
   // The menu: Play is drawn where it belongs, green on the cream background.
@@ -153,6 +159,10 @@ test('the page plays by touch and keeps its progress across reloads', async () =
   const paid = await waitForState(page, (s) => s.ui.currState === 'INGAME' && s.store.record?.latestLevel === 2, 'the coins paid');
   const coins = paid.store.record.money;
   assert.ok(coins > 100, `no coins were paid: ${coins}`);
+  // Analytics went to the console and to their bounded value in storage.
+  assert.deepEqual(analytics.slice(0, 3), ['button_click', 'level_start', 'level_end']);
+  const kept = await page.evaluate(() => window.localStorage.getItem('/socketjam/analytics.jsonl'));
+  assert.deepEqual(kept.trim().split('\n').map((line) => JSON.parse(line).name), analytics);
 
   // A reload shows the coins and the level where they were.
   await page.reload();
@@ -170,6 +180,8 @@ test('the page plays by touch and keeps its progress across reloads', async () =
   assert.equal(fresh.ui.labels['Canvas/Menu(Clone)/Panel/LevelRibbon/Level'], 'Level 1');
 
   assert.deepEqual(page.problems, []);
+  // Everything came from the page's own folder.
+  assert.deepEqual(fetched.filter((address) => !address.startsWith(url)), []);
   await context.close();
 });
 
@@ -245,25 +257,40 @@ test('the browser\'s back and the Escape key are the game\'s back key', async ()
   await context.close();
 });
 
-test('without WebGL 2 the page says so and downloads nothing of the game', async () => {
-  const context = await browser.newContext(phone);
-  await context.addInitScript(() => {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
-    };
+// What a device lacks, taken away before the page's scripts run, and what the page says then.
+const missing = [
+  {
+    what: 'WebGL 2',
+    message: /needs WebGL 2/,
+    take: () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    },
+  },
+  {
+    what: 'WebAssembly tail calls',
+    message: /needs a newer browser/,
+    take: () => { WebAssembly.validate = () => false; },
+  },
+];
+for (const { what, message, take } of missing) {
+  test(`without ${what} the page says so and downloads nothing of the game`, async () => {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(take);
+    const page = await open(context);
+    const fetched = [];
+    page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+    await page.goto(url);
+    await page.waitForSelector('#failure:not([hidden])');
+    assert.match(await page.textContent('#failure'), message);
+    assert.ok(await page.isHidden('#loading'));
+    assert.ok(!fetched.some((path) => path.endsWith('.wasm') || path.endsWith('.data')), fetched.join(' '));
+    assert.deepEqual(page.problems, []);
+    await context.close();
   });
-  const page = await open(context);
-  const fetched = [];
-  page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
-  await page.goto(url);
-  await page.waitForSelector('#failure:not([hidden])');
-  assert.match(await page.textContent('#failure'), /needs WebGL 2/);
-  assert.ok(await page.isHidden('#loading'));
-  assert.ok(!fetched.some((path) => path.endsWith('.wasm') || path.endsWith('.data')), fetched.join(' '));
-  assert.deepEqual(page.problems, []);
-  await context.close();
-});
+}
 
 test('an input script ends in the same state in the page as headless', async () => {
   const script = readFileSync(join(here, 'level1.script'), 'utf8');

@@ -149,7 +149,6 @@ void WebFrontEnd::Frame() {
   if (over_ || hidden_) return;
   input_.Flush();
   FitDisplay();
-  if (app_->hasQuit() && !schedule_->hasDriver()) schedule_->Stop();
   if (!schedule_->NextFrame()) {
     over_ = true;
     emscripten_cancel_main_loop();
