@@ -40,13 +40,16 @@ EM_JS(int, sj_audio_open, (int sampleRate, int bufferFrames), {
   };
   node.connect(context.destination);
   const audio = {context : context, node : node, buffer : buffer, paused : false};
+  // Whenever the sound starts (after a gesture, or at once where the browser allows it), the
+  // context says how far behind the mix the speaker is.
+  context.onstatechange = () => {
+    if (context.state !== 'running' || Module.sjAudioLatency !== undefined) return;
+    const latency = (context.baseLatency || 0) + (context.outputLatency || 0) + bufferFrames / context.sampleRate;
+    console.log('audio: playing at ' + context.sampleRate + ' Hz, ' + Math.round(latency * 1000) + ' ms to the speaker');
+    Module.sjAudioLatency = latency;
+  };
   const start = () => {
-    if (audio.paused || context.state === 'running') return;
-    context.resume().then(() => {
-      const latency = (context.baseLatency || 0) + (context.outputLatency || 0) + bufferFrames / context.sampleRate;
-      console.log('audio: playing at ' + context.sampleRate + ' Hz, ' + Math.round(latency * 1000) + ' ms to the speaker');
-      Module.sjAudioLatency = latency;
-    });
+    if (!audio.paused && context.state !== 'running') context.resume();
   };
   // touchstart is not a gesture that may start sound; the end of the touch is.
   for (const type of ['touchend', 'mousedown', 'keydown']) document.addEventListener(type, start, true);
