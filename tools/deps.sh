@@ -6,6 +6,10 @@
 # draw with them (llvmpipe where there is no GPU, as offscreen in the tests and on CI).
 SJ_GL_PACKAGES=(libgles-dev libegl-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri)
 SJ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev "${SJ_GL_PACKAGES[@]}")
+# The browser build and its tests: Debian's emscripten (offline, no ports), Ogg Vorbis for its
+# sounds, Chromium for the page's tests (driven by playwright-core from npm, tests/web).
+SJ_WEB_PACKAGES=(emscripten vorbis-tools python3)
+SJ_WEB_TEST_PACKAGES=(chromium)
 SJ_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox valgrind locales)
 
 sj_missing_packages() {
@@ -43,4 +47,12 @@ sj_ensure_comma_locale() {
   if [ "$(id -u)" -eq 0 ] && command -v localedef >/dev/null; then
     localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "Could not make the de_DE.UTF-8 locale; its tests will skip" >&2
   fi
+}
+
+# A command that may come from a package other than Debian's (Node's own packages bring npm
+# with node): installs `package` only when `command` is missing.
+sj_ensure_command() {
+  local command=$1 package=$2
+  command -v "$command" >/dev/null && return 0
+  sj_ensure_packages "$package"
 }

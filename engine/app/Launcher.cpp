@@ -14,8 +14,6 @@
 #include "engine/app/FrontEnd.h"
 #include "engine/app/RunSchedule.h"
 #include "engine/app/Screenshot.h"
-#include "engine/app/desktop/DesktopFrontEnd.h"
-#include "engine/app/headless/HeadlessFrontEnd.h"
 #include "engine/asset/AssetStore.h"
 #include "engine/asset/SceneFile.h"
 #include "engine/base/Log.h"
@@ -124,96 +122,114 @@ std::optional<LaunchPlan> PlanLaunch(const std::vector<std::string>& args, const
   return plan;
 }
 
-int Launch(int argc, char** argv, const LaunchOptions& options) {
+std::unique_ptr<LaunchedRun> StartRun(int argc, char** argv, const LaunchOptions& options,
+                                      const FrontEndMaker& makeFrontEnd, int* status) {
   const char* program = options.programName.c_str();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string error;
   std::optional<LaunchPlan> plan = PlanLaunch(args, options, &error);
   if (!plan) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-    return 2;
+    *status = 2;
+    return nullptr;
   }
   const EngineFlags& flags = plan->flags;
   if (flags.help) {
     std::fputs(plan->line.HelpText(options.programName + " [flags]").c_str(), stdout);
-    return 0;
+    *status = 0;
+    return nullptr;
   }
 
   bool drewSeed = false;
   const AppConfig config = ConfigFor(*plan, options, argc > 0 ? argv[0] : "", &drewSeed);
   if (!std::filesystem::is_directory(config.assetRoot)) {
     std::fprintf(stderr, "%s: asset folder not found: %s\n", program, config.assetRoot.c_str());
-    return 1;
+    *status = 1;
+    return nullptr;
   }
 
   RegisterEngineComponents();
   if (options.registerComponents) options.registerComponents();
 
-  std::unique_ptr<FrontEnd> frontEnd;
-  if (flags.headless) {
-    frontEnd = std::make_unique<HeadlessFrontEnd>(config);
-    // Headless, the game sees the size a window would have had.
-    if (flags.windowSize) frontEnd->app().display().SetSize(flags.windowSize->width, flags.windowSize->height);
-  } else {
-    std::optional<SurfaceSize> size;
-    if (flags.windowSize) size = SurfaceSize{flags.windowSize->width, flags.windowSize->height};
-    frontEnd = DesktopFrontEnd::Open(config, options.windowTitle, &error, size);
-    if (!frontEnd) {
-      std::fprintf(stderr, "%s: %s; run it with --headless to play without a window\n", program, error.c_str());
-      return 2;
-    }
+  std::unique_ptr<LaunchedRun> run(new LaunchedRun());
+  run->programName_ = options.programName;
+  run->dumpState_ = options.dumpState;
+  run->frontEnd_ = makeFrontEnd(config, flags, &error);
+  if (!run->frontEnd_) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    *status = 2;
+    return nullptr;
   }
   if (drewSeed) Log::Info("Random seed " + std::to_string(config.seed) + " (give --seed to choose one)");
-  Application& app = frontEnd->app();
+  Application& app = run->frontEnd_->app();
   app.drawOnDemand = flags.drawOnDemand;
   const std::filesystem::path sceneFile = config.assetRoot / (options.startScene + ".scene.json");
   if (!LoadSceneFile(sceneFile, app.scene(), app.assets().Resolver(), &error)) {
     Log::Error("Cannot start: " + error);
-    return 1;
+    *status = 1;
+    return nullptr;
   }
 
   // Both sit on the input system, so any front-end records and replays the same way; declared
   // after the front-end, they let go of its app's input before it goes.
-  std::unique_ptr<InputReplay> replay = std::move(plan->replay);
-  std::unique_ptr<InputRecorder> recorder;
+  run->replay_ = std::move(plan->replay);
   if (!flags.recordInput.empty()) {
-    recorder = InputRecorder::Open(flags.recordInput, &error);
-    if (!recorder) {
+    run->recorder_ = InputRecorder::Open(flags.recordInput, &error);
+    if (!run->recorder_) {
       std::fprintf(stderr, "%s: --record-input: %s\n", program, error.c_str());
-      return 2;
+      *status = 2;
+      return nullptr;
     }
-    recorder->Start(config.seed);
-    recorder->Attach(app.input(), app.clock());
+    run->recorder_->Start(config.seed);
+    run->recorder_->Attach(app.input(), app.clock());
   }
-  if (replay) replay->Attach(app.input(), app.clock());
+  if (run->replay_) run->replay_->Attach(app.input(), app.clock());
 
-  std::unique_ptr<FrameDriver> driver;
   if (plan->game) {
-    if (const std::string problem = plan->game->Configure(app, &driver); !problem.empty()) {
+    if (const std::string problem = plan->game->Configure(app, &run->driver_); !problem.empty()) {
       std::fprintf(stderr, "%s: %s\n", program, problem.c_str());
-      return 2;
+      *status = 2;
+      return nullptr;
     }
   }
 
   // A replay lasts as long as the recorded run did, and --frames more.
   std::optional<long> budget = flags.frames;
-  if (replay) {
+  if (run->replay_) {
     // The recording's last frame is at most the largest long; --frames more stops there.
-    const long recorded = static_cast<long>(replay->endFrame());
+    const long recorded = static_cast<long>(run->replay_->endFrame());
     const long more = flags.frames.value_or(0);
     budget = more > std::numeric_limits<long>::max() - recorded ? std::numeric_limits<long>::max() : recorded + more;
   }
-  const bool reproducible = driver || replay || recorder;
-  RunSchedule schedule(app, driver.get(), budget, reproducible);
-  frontEnd->Run(schedule);
+  const bool reproducible = run->driver_ || run->replay_ || run->recorder_;
+  run->schedule_ = std::make_unique<RunSchedule>(app, run->driver_.get(), budget, reproducible);
+  run->plan_ = std::move(*plan);
+  return run;
+}
+
+LaunchedRun::LaunchedRun() = default;
+LaunchedRun::~LaunchedRun() = default;
+
+bool LaunchedRun::DumpState(const std::filesystem::path& file, std::string* error) {
+  if (!dumpState_) {
+    *error = "this program has no state dump";
+    return false;
+  }
+  return dumpState_(frontEnd_->app(), file, error);
+}
+
+int LaunchedRun::Finish() {
+  Application& app = frontEnd_->app();
   app.Quit();
+  const EngineFlags& flags = plan_.flags;
+  const char* program = programName_.c_str();
 
   // At quit: the recording gets its end line, the state dump and the screenshot are written.
   bool finished = true;
-  if (recorder) recorder->Finish();
+  if (recorder_) recorder_->Finish();
   if (!flags.dumpState.empty()) {
     std::string problem;
-    if (!options.dumpState(app, flags.dumpState, &problem)) {
+    if (!dumpState_(app, flags.dumpState, &problem)) {
       Log::Error(problem);
       finished = false;
     }
@@ -225,12 +241,12 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
       finished = false;
     }
   }
-  if (!driver) {
+  if (!driver_) {
     // A driver reports on its own; nothing else goes on stdout then.
     std::printf("%s: ran %ld frames (%.2f s of game time), %zu objects in the scene\n", program,
-                schedule.framesRun(), app.clock().time(), app.scene().objectCount());
+                schedule_->framesRun(), app.clock().time(), app.scene().objectCount());
   }
-  return finished ? schedule.status() : 1;
+  return finished ? schedule_->status() : 1;
 }
 
 }  // namespace engine

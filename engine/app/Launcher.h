@@ -17,7 +17,11 @@ namespace engine {
 
 class Application;
 class FrameDriver;
+class FrontEnd;
+class InputRecorder;
 class InputReplay;
+class RunSchedule;
+struct AppConfig;
 
 // The game's part of one run, made from its command line before anything starts.
 class GameRun {
@@ -72,7 +76,53 @@ std::optional<LaunchPlan> PlanLaunch(const std::vector<std::string>& args, const
                                      std::string* error);
 
 // Returns the process exit status: 0 on a clean run, 1 when the run failed, 2 on a bad
-// command line or when there is no display to open a window on.
+// command line or when there is no display to open a window on. Each platform has its own
+// (desktop/DesktopLaunch.cpp: headless or a window; web/WebLaunch.cpp: the page, where the
+// browser runs the frames after it returns).
 int Launch(int argc, char** argv, const LaunchOptions& options);
+
+// The platform's front-end for a run with these settings and flags; null, with `error` saying
+// why (it is printed after the program's name), when it cannot start.
+using FrontEndMaker =
+    std::function<std::unique_ptr<FrontEnd>(const AppConfig&, const EngineFlags&, std::string* error)>;
+
+// One run from its start scene to its end: the front-end with its app, what drives or records
+// the input, and the schedule of its frames. Launch plays it through; a front-end whose
+// platform runs the frames itself (the browser) keeps it until the schedule is over.
+class LaunchedRun {
+ public:
+  ~LaunchedRun();
+  LaunchedRun(const LaunchedRun&) = delete;
+  LaunchedRun& operator=(const LaunchedRun&) = delete;
+
+  FrontEnd& frontEnd() { return *frontEnd_; }
+  RunSchedule& schedule() { return *schedule_; }
+  // The run is over: saves as at any quit, ends the recording, writes the state dump and the
+  // screenshot the flags ask for, and returns the exit status.
+  int Finish();
+  // The game's state dump as of now (what --dump-state writes at quit); false, with `error`
+  // set, when the program has none or it cannot be written.
+  bool DumpState(const std::filesystem::path& file, std::string* error);
+
+ private:
+  friend std::unique_ptr<LaunchedRun> StartRun(int, char**, const LaunchOptions&, const FrontEndMaker&, int*);
+  LaunchedRun();
+
+  std::string programName_;
+  std::function<bool(Application&, const std::filesystem::path&, std::string* error)> dumpState_;
+  LaunchPlan plan_;
+  // Declared after the front-end, so they let go of its app's input before it goes.
+  std::unique_ptr<FrontEnd> frontEnd_;
+  std::unique_ptr<InputReplay> replay_;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<FrameDriver> driver_;
+  std::unique_ptr<RunSchedule> schedule_;
+};
+
+// Reads the command line, builds the front-end with `makeFrontEnd`, loads the start scene and
+// readies the run's driver and schedule. Null, with `status` set to the exit status, when the
+// program ends before any frame (--help, a bad flag, a missing scene).
+std::unique_ptr<LaunchedRun> StartRun(int argc, char** argv, const LaunchOptions& options,
+                                      const FrontEndMaker& makeFrontEnd, int* status);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/BitCast.h"
 
 namespace engine {
 namespace {
@@ -93,7 +94,7 @@ std::optional<WavFormat> ParseFormat(std::span<const std::uint8_t> chunk, std::s
 
 float DecodeSample(const std::uint8_t* p, const WavFormat& format) {
   if (format.tag == FormatFloat) {
-    const float value = std::bit_cast<float>(U32(p));
+    const float value = BitCast<float>(U32(p));
     return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
   }
   if (format.bits == 16) return static_cast<std::int16_t>(U16(p)) / 32768.0f;

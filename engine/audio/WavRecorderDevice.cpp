@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/base/BitCast.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -106,7 +107,7 @@ void WavRecorderDevice::Consume(std::span<const float> block) {
     if (format_ == WavSampleFormat::Pcm16) {
       Put16(bytes_, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(x * 32767.0f))));
     } else {
-      Put32(bytes_, std::bit_cast<std::uint32_t>(x));
+      Put32(bytes_, BitCast<std::uint32_t>(x));
     }
   }
   out_.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/asset/JsonText.h"
+#include "engine/base/FloatChars.h"
 #include "engine/scene/EnumNames.h"
 
 namespace engine {
@@ -17,9 +18,9 @@ namespace {
 // not 540.5 plus the float's binary tail, and still reads back as the same float.
 double ShortNumber(float value) {
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
+  const auto written = ToChars(text, text + sizeof text, value);
   double shortest = value;
-  std::from_chars(text, written.ptr, shortest);
+  FromChars(text, written.ptr, shortest);
   return shortest;
 }
 

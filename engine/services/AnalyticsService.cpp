@@ -42,6 +42,7 @@ void AnalyticsService::LogEvent(std::string_view name, const Params& params) {
 }
 
 bool AnalyticsService::Append(const std::string& line, std::string& why) {
+  if (sink_) return sink_(line, why);
   std::error_code error;
   std::filesystem::create_directories(file_.parent_path(), error);
   if (error) {

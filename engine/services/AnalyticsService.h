@@ -7,9 +7,11 @@
 // Each line is on disk before LogEvent returns (the file is opened, appended to and closed
 // every time), so a crash loses nothing already logged. Analytics must never take the game
 // down: a write that fails logs one error (and no more until a write succeeds again) and the
-// event is dropped; nothing throws.
+// event is dropped; nothing throws. A platform without a lasting file system (the page) gives
+// the lines a sink of its own instead of the file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +28,11 @@ class AnalyticsService {
 
   void LogEvent(std::string_view name, const Params& params = {});
 
+  // Where each event's line goes instead of the file: true when it was kept, else false with
+  // `why` set. Null: the file again.
+  using Sink = std::function<bool(const std::string& line, std::string& why)>;
+  void SetSink(Sink sink) { sink_ = std::move(sink); }
+
   const std::filesystem::path& file() const { return file_; }
   // Events that reached the file.
   std::uint64_t writtenCount() const { return written_; }
@@ -38,6 +45,7 @@ class AnalyticsService {
   bool Append(const std::string& line, std::string& why);
 
   std::filesystem::path file_;
+  Sink sink_;
   std::uint64_t written_ = 0;
   bool failing_ = false;  // the last write failed and said so
 };

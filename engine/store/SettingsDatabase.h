@@ -8,29 +8,17 @@
 #include <string>
 #include <variant>
 
+#include "engine/store/SettingsBackend.h"
 #include "engine/store/SqliteStatement.h"
 
 struct sqlite3;
 
 namespace engine {
 
-// The alternatives' order is the "kind" number written to the file; never reorder them.
-using SettingsValue = std::variant<int, float, std::string>;
-using SettingsMap = std::map<std::string, SettingsValue, std::less<>>;
-using SettingsKeySet = std::set<std::string, std::less<>>;
-
 class SettingsDatabase {
  public:
-  enum class OpenOutcome {
-    Ready,       // open, checked and loaded
-    Unreadable,  // not a settings database (or broken); it should be moved aside
-    Busy,        // healthy as far as we know, but locked or out of memory right now
-    ReadOnly,    // read and loaded, but SQLite will not write to it (a newer file format)
-  };
-  struct OpenResult {
-    OpenOutcome outcome = OpenOutcome::Ready;
-    std::string reason;  // why, when not Ready
-  };
+  using OpenOutcome = SettingsOpenOutcome;
+  using OpenResult = SettingsOpenResult;
 
   SettingsDatabase() = default;
   ~SettingsDatabase();

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/store/MoveAside.h"
+#include "engine/base/BitCast.h"
 
 namespace engine {
 namespace {
@@ -23,7 +23,7 @@ std::string Quoted(const std::filesystem::path& path) {
 bool SameValue(const SettingsValue& a, const SettingsValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a))
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return BitCast<std::uint32_t>(*fa) == BitCast<std::uint32_t>(std::get<float>(b));
   return a == b;
 }
 
@@ -35,14 +35,17 @@ const T* Find(const SettingsMap& values, std::string_view key) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Open(); }
+SettingsStore::SettingsStore(std::filesystem::path file)
+    : file_(std::move(file)), backend_(SettingsBackend::ForFile(file_)) {
+  Open();
+}
 
 SettingsStore::~SettingsStore() {
   if (HasPendingWrites()) Flush();
 }
 
 void SettingsStore::Open() {
-  using Outcome = SettingsDatabase::OpenOutcome;
+  using Outcome = SettingsOpenOutcome;
   if (file_.has_parent_path()) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
@@ -52,10 +55,9 @@ void SettingsStore::Open() {
     }
   }
 
-  const auto first = database_.Open(file_, values_);
+  const auto first = backend_->Open(values_);
   if (first.outcome == Outcome::Ready) return;
-  std::error_code ec;
-  const bool fileThere = std::filesystem::exists(std::filesystem::symlink_status(file_, ec));
+  const bool fileThere = backend_->Exists();
   if (first.outcome == Outcome::Busy || !fileThere) {
     // Nothing to move aside (or the file may be healthy and only locked): never touch it.
     Log::Error("Cannot use settings file " + Quoted(file_) + " (" + first.reason +
@@ -67,7 +69,7 @@ void SettingsStore::Open() {
   const bool carryOver = first.outcome == Outcome::ReadOnly;
   const char* problem = carryOver ? " cannot be written (" : " cannot be read (";
   std::string moveError;
-  const auto aside = MoveAside(file_, "corrupt", moveError);
+  const auto aside = backend_->MoveAside("corrupt", moveError);
   if (!aside) {
     Log::Error("Settings file " + Quoted(file_) + problem + first.reason + ") and cannot be moved aside (" +
                moveError + "); settings will not be saved this session.");
@@ -77,7 +79,7 @@ void SettingsStore::Open() {
              (carryOver ? " and carried its settings over to a fresh file." : " and started with fresh settings."));
 
   SettingsMap carried = carryOver ? std::move(values_) : SettingsMap{};
-  const auto fresh = database_.Open(file_, values_);
+  const auto fresh = backend_->Open(values_);
   if (fresh.outcome != Outcome::Ready) {
     Log::Error("Cannot create a fresh settings file " + Quoted(file_) + " (" + fresh.reason +
                "); settings will not be saved this session.");
@@ -148,7 +150,7 @@ void SettingsStore::DeleteAll() {
 bool SettingsStore::Flush() {
   if (!HasPendingWrites()) return true;
   std::string error;
-  if (!database_.Commit(clearAll_, changed_, values_, error)) {
+  if (!backend_->Commit(clearAll_, changed_, values_, error)) {
     Log::Error("Cannot save settings to " + Quoted(file_) + ": " + error);
     return false;
   }

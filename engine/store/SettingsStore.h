@@ -1,15 +1,17 @@
 #pragma once
-// The game's persistent settings and progress: a small key-value store kept in a SQLite file.
+// The game's persistent settings and progress: a small key-value store kept in a SQLite file
+// (in the page: one browser-storage entry, SettingsBackend.h).
 // Every value lives in memory; writes are collected there and reach the file together when
 // Flush runs (the application flushes at the end of each frame that wrote, and at quit), so
 // a frame's changes are saved all together or not at all. Not thread-safe: use it from the
 // main loop.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/store/SettingsDatabase.h"
+#include "engine/store/SettingsBackend.h"
 
 namespace engine {
 
@@ -62,7 +64,7 @@ class SettingsStore {
   void Put(std::string_view key, SettingsValue value);
 
   std::filesystem::path file_;
-  SettingsDatabase database_;
+  std::unique_ptr<SettingsBackend> backend_;
   SettingsMap values_;        // what the game sees, pending changes included
   SettingsKeySet changed_;    // keys set or deleted since the last successful flush
   bool clearAll_ = false;     // DeleteAll ran since the last successful flush

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/store/SettingsStore.h"
+#include "engine/base/FloatChars.h"
 
 void SettingsStoreExt::SetBool(engine::SettingsStore& store, std::string_view name,
                                bool booleanValue) {
@@ -38,7 +39,7 @@ double SettingsStoreExt::GetDouble(const engine::SettingsStore& store, std::stri
 
 std::string SettingsStoreExt::DoubleToString(double target) {
   std::array<char, 32> buffer{};  // the longest shortest form, "-2.2250738585072014e-308", fits
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), target);
+  const auto result = engine::ToChars(buffer.data(), buffer.data() + buffer.size(), target);
   return std::string(buffer.data(), result.ptr);
 }
 
@@ -51,7 +52,7 @@ bool SettingsStoreExt::TryParse(std::string_view text, double& out) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   double value = 0;
-  const auto result = std::from_chars(text.data(), end, value);
+  const auto result = engine::FromChars(text.data(), end, value);
   if (result.ec != std::errc{} || result.ptr != end) return false;
   out = value;
   return true;

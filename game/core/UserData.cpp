@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/asset/JsonText.h"
+#include "engine/base/FloatChars.h"
 #include "engine/base/Log.h"
 #include "engine/store/SettingsStore.h"
 
@@ -27,9 +28,9 @@ double StoredFloat(float value) {
     return 0.0;
   }
   std::array<char, 32> buffer{};
-  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const auto written = engine::ToChars(buffer.data(), buffer.data() + buffer.size(), value);
   double shortest = 0;
-  const auto read = std::from_chars(buffer.data(), written.ptr, shortest);
+  const auto read = engine::FromChars(buffer.data(), written.ptr, shortest);
   if (read.ec == std::errc{} && static_cast<float>(shortest) == value) return shortest;
   return static_cast<double>(value);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/asset/JsonText.h"
+#include "engine/base/FloatChars.h"
 #include "engine/scene/EnumNames.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/services/Services.h"
@@ -34,9 +35,9 @@ using nlohmann::json;
 // A float in its shortest text that reads back as the same float: 0.25, not 0.25 plus noise.
 json Number(float value) {
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
+  const auto written = engine::ToChars(text, text + sizeof text, value);
   double shortest = value;
-  std::from_chars(text, written.ptr, shortest);
+  engine::FromChars(text, written.ptr, shortest);
   return shortest;
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/FloatChars.h"
 #include "engine/scene/EnumNames.h"
 
 namespace {
@@ -66,7 +67,7 @@ class Words {
 
 bool ReadNumber(const std::string& text, double* out) {
   const char* end = text.data() + text.size();
-  const auto [stop, status] = std::from_chars(text.data(), end, *out);
+  const auto [stop, status] = engine::FromChars(text.data(), end, *out);
   return status == std::errc() && stop == end && std::isfinite(*out);
 }
 

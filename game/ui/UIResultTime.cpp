@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Random.h"
+#include "engine/base/FloatChars.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/CoinShower.h"
@@ -42,7 +43,7 @@ long long WholeSeconds(float seconds) {
 // The shortest text that reads back as the same float: 7 prints "7", 7.5 prints "7.5".
 std::string GeneralFloat(float value) {
   char text[64];
-  const auto written = std::to_chars(text, text + sizeof text, value);
+  const auto written = engine::ToChars(text, text + sizeof text, value);
   return std::string(text, written.ptr);
 }
 

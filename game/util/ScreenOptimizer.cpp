@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Clock.h"
+#include "engine/base/FloatChars.h"
 #include "engine/render/Display.h"
 #include "engine/routine/Waits.h"
 
@@ -29,7 +30,7 @@ int CeilToInt(float value) {
 // The shortest text that reads back as the same float ("57.5", "60", "inf").
 std::string FloatText(float value) {
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  const auto end = engine::ToChars(buffer, buffer + sizeof buffer, value).ptr;
   return std::string(buffer, end);
 }
 

@@ -1,0 +1,106 @@
+# The browser build (emscripten, Debian's package, no ports): the engine without its desktop
+# backends (SDL, SQLite, Mesa), with the browser front-end and the browser-storage settings
+# backend instead; the game as it is; the page in web/ beside the wasm. Sounds are made by the
+# native synthesiser (built on the host) and packed as Ogg Vorbis with everything else in one
+# asset file. Nothing else is built: the tests drive this page from Chromium (tests/web).
+include(ExternalProject)
+
+# Debian's header-only libraries, seen through a folder of links: the whole of /usr/include
+# would bring glibc's headers into emscripten's libc.
+set(SJ_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${SJ_WEB_INCLUDE})
+foreach(library nlohmann glm stb)
+  file(CREATE_LINK /usr/include/${library} ${SJ_WEB_INCLUDE}/${library} SYMBOLIC)
+endforeach()
+add_library(sj_web_headers INTERFACE)
+target_include_directories(sj_web_headers SYSTEM INTERFACE ${SJ_WEB_INCLUDE})
+add_library(nlohmann_json::nlohmann_json ALIAS sj_web_headers)
+add_library(glm::glm ALIAS sj_web_headers)
+
+# Exceptions as wasm exceptions at compile and link (a JSON parse error is caught, not an abort).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+# libc++ 13 names its coroutines experimental and says so on every file.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# A routine awaiting another hands over to it by a tail call (symmetric transfer).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+
+# Compiled in batches: em++ starts slowly and the heavy headers are parsed once per batch.
+set(CMAKE_UNITY_BUILD ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+
+set(SJ_ENGINE_MODULES base scene routine tween asset store store/web audio render render/null render/gles3
+    physics ui text input app app/web services)
+set(SJ_ENGINE_SOURCES "")
+foreach(module IN LISTS SJ_ENGINE_MODULES)
+  file(GLOB module_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/${module}/*.cpp)
+  list(APPEND SJ_ENGINE_SOURCES ${module_sources})
+endforeach()
+# SQLite's side of the store stays on the desktop; the browser keeps the store in its storage.
+list(REMOVE_ITEM SJ_ENGINE_SOURCES
+  ${PROJECT_SOURCE_DIR}/engine/store/SettingsDatabase.cpp
+  ${PROJECT_SOURCE_DIR}/engine/store/SqliteStatement.cpp
+  ${PROJECT_SOURCE_DIR}/engine/store/SqliteSettingsBackend.cpp
+  ${PROJECT_SOURCE_DIR}/engine/store/MoveAside.cpp)
+
+add_library(sj_engine STATIC ${SJ_ENGINE_SOURCES})
+target_include_directories(sj_engine PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(sj_engine PUBLIC sj_web_headers PRIVATE sj_warnings)
+# Glyph images are made pixel by pixel at start-up: optimised as on the desktop.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/text/DistanceField.cpp PROPERTIES COMPILE_OPTIONS -O2)
+
+add_subdirectory(${PROJECT_SOURCE_DIR}/game ${CMAKE_BINARY_DIR}/game)
+
+# Files whose file-local names clash with a neighbour's in a batch compile alone, as do the
+# ones that compile a third-party library (its header must be read first there).
+file(GLOB SJ_THIRD_PARTY_UNITS ${PROJECT_SOURCE_DIR}/engine/*/Stb*.cpp ${PROJECT_SOURCE_DIR}/engine/render/PngWriter.cpp)
+set_source_files_properties(${SJ_THIRD_PARTY_UNITS} ${PROJECT_SOURCE_DIR}/engine/text/DistanceField.cpp
+  ${PROJECT_SOURCE_DIR}/engine/audio/WavReader.cpp ${PROJECT_SOURCE_DIR}/engine/render/gles3/TextureCache.cpp
+  ${PROJECT_SOURCE_DIR}/engine/render/Material.cpp
+  ${PROJECT_SOURCE_DIR}/game/ui/UIGameplayMove.cpp ${PROJECT_SOURCE_DIR}/game/ui/UIResult.cpp
+  ${PROJECT_SOURCE_DIR}/game/ui/UIResultTime.cpp ${PROJECT_SOURCE_DIR}/game/ui/UISettings.cpp
+  TARGET_DIRECTORY sj_engine sj_game PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
+# The synthesiser runs on the host: a native build of that one program.
+ExternalProject_Add(sj_host_synth
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/host
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DSJ_BUILD_TESTS=OFF -DSJ_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=g++
+             -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target synth
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+
+# The packed assets: the authored tree, the synthesised sounds as Ogg Vorbis.
+set(SJ_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
+set(SJ_WEB_ASSET_STAMP ${SJ_WEB_ASSETS}/.stamp)
+file(GLOB_RECURSE SJ_AUTHORED_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+add_custom_command(
+  OUTPUT ${SJ_WEB_ASSET_STAMP}
+  COMMAND ${PROJECT_SOURCE_DIR}/tools/web/pack-assets.sh ${PROJECT_SOURCE_DIR}/assets
+          ${CMAKE_BINARY_DIR}/host/tools/synth/synth ${SJ_WEB_ASSETS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${SJ_WEB_ASSET_STAMP}
+  DEPENDS ${SJ_AUTHORED_ASSETS} ${PROJECT_SOURCE_DIR}/tools/web/pack-assets.sh sj_host_synth
+  COMMENT "Packing the web assets (sounds as Ogg Vorbis)"
+  VERBATIM)
+add_custom_target(sj_web_assets DEPENDS ${SJ_WEB_ASSET_STAMP})
+
+set(SJ_WEB_OUT ${CMAKE_BINARY_DIR}/page)
+set_target_properties(socketjam PROPERTIES OUTPUT_NAME socketjam SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${SJ_WEB_OUT})
+add_dependencies(socketjam sj_web_assets)
+target_link_options(socketjam PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sINVOKE_RUN=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sj_web_back,_sj_web_mix,_sj_web_frames
+  --preload-file ${SJ_WEB_ASSETS}@/assets --exclude-file ${SJ_WEB_ASSET_STAMP})
+set_property(TARGET socketjam APPEND PROPERTY LINK_DEPENDS ${SJ_WEB_ASSET_STAMP})
+
+# The page's own files beside the output.
+file(GLOB SJ_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+add_custom_target(sj_web_page ALL
+  COMMAND ${CMAKE_COMMAND} -E copy ${SJ_PAGE_FILES} ${SJ_WEB_OUT}
+  DEPENDS ${SJ_PAGE_FILES}
+  COMMENT "Copying the page beside the wasm")
+add_dependencies(sj_web_page socketjam)
