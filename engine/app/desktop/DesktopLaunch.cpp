@@ -8,6 +8,7 @@
 #include "engine/app/RunSchedule.h"
 #include "engine/app/desktop/DesktopFrontEnd.h"
 #include "engine/app/headless/HeadlessFrontEnd.h"
+#include "engine/render/Display.h"
 
 namespace engine {
 
