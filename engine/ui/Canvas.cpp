@@ -6,11 +6,16 @@
 
 namespace engine {
 
-SJ_REGISTER_COMPONENT(Canvas, "Canvas") { fields.Add("referenceResolution", &Canvas::referenceResolution); }
+SJ_REGISTER_COMPONENT(Canvas, "Canvas") {
+  fields.Add("referenceResolution", &Canvas::referenceResolution);
+  fields.Add("fillScreen", &Canvas::fillScreen);
+}
 
 float Canvas::ScaleFactor() const { return ScaleFactorOn(Display::Main()); }
 
 Rect Canvas::ScreenRect() const { return ScreenRectOn(Display::Main()); }
+
+Rect Canvas::ReferenceRect() const { return ReferenceRectOn(Display::Main()); }
 
 float Canvas::ScaleFactorOn(const Display& display) const {
   // A zero or negative reference would divide by zero; such a canvas shows at 1:1.
@@ -20,6 +25,11 @@ float Canvas::ScaleFactorOn(const Display& display) const {
 }
 
 Rect Canvas::ScreenRectOn(const Display& display) const {
+  if (fillScreen) return {0, 0, static_cast<float>(display.width()), static_cast<float>(display.height())};
+  return ReferenceRectOn(display);
+}
+
+Rect Canvas::ReferenceRectOn(const Display& display) const {
   const float scale = ScaleFactorOn(display);
   const float width = std::max(0.0f, referenceResolution.x) * scale;
   const float height = std::max(0.0f, referenceResolution.y) * scale;
