@@ -8,6 +8,32 @@
 #include "engine/app/CommandLine.h"
 
 namespace engine {
+namespace {
+
+// Larger than any screen, and small enough that width x height x 4 bytes stays far from overflow.
+constexpr int kLargestWindowSide = 16384;
+
+// A whole number from 1 to kLargestWindowSide, digits only; 0 when it is not.
+int ParseSide(const std::string& text) {
+  if (text.empty() || text.size() > 5) return 0;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value <= kLargestWindowSide ? value : 0;
+}
+
+}  // namespace
+
+std::optional<WindowSize> ParseWindowSize(const std::string& text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const int width = ParseSide(text.substr(0, x));
+  const int height = ParseSide(text.substr(x + 1));
+  if (width == 0 || height == 0) return std::nullopt;
+  return WindowSize{width, height};
+}
 
 void EngineFlags::Declare(CommandLine& line, const std::string& dataFolderName) {
   line.Declare(Flag::Switch("--help", "every flag, one line each"));
@@ -41,6 +67,10 @@ void EngineFlags::Declare(CommandLine& line, const std::string& dataFolderName) 
                           "write the last drawn frame to F as a PNG at quit (in a window, or\n"
                           "with SDL_VIDEODRIVER=offscreen on a machine without a display)",
                           "a PNG file name"));
+  line.Declare(Flag::Text("--window-size", "WxH",
+                          "the window's size in pixels, which the game takes as its display\n"
+                          "(540x960 is 9:16, 540x1260 9:21, 720x960 3:4; headless too)",
+                          "a size like 540x960"));
 }
 
 std::optional<EngineFlags> EngineFlags::Read(const CommandLine& line, std::string* error) {
@@ -63,6 +93,14 @@ std::optional<EngineFlags> EngineFlags::Read(const CommandLine& line, std::strin
   flags.replay = line.path("--replay");
   flags.dumpState = line.path("--dump-state");
   flags.screenshot = line.path("--screenshot");
+  if (line.has("--window-size")) {
+    const std::string size = line.text("--window-size");
+    flags.windowSize = ParseWindowSize(size);
+    if (!flags.windowSize) {
+      return fail("--window-size: '" + size + "' is not a size like 540x960 (width x height in pixels, 1 to " +
+                  std::to_string(kLargestWindowSide) + " each)");
+    }
+  }
 
   // Recording over the file being replayed would lose the recording.
   if (!flags.recordInput.empty() && !flags.replay.empty() && SameFile(flags.recordInput, flags.replay)) {

@@ -11,6 +11,16 @@ namespace engine {
 
 class CommandLine;
 
+// A window's size in pixels, as --window-size gives it.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// "540x960" as a size; nothing unless both sides are whole numbers from 1 to 16384.
+std::optional<WindowSize> ParseWindowSize(const std::string& text);
+
 struct EngineFlags {
   bool help = false;
   bool headless = false;
@@ -24,6 +34,9 @@ struct EngineFlags {
   std::filesystem::path replay;            // play the input recorded in this file back
   std::filesystem::path dumpState;         // write the whole game state here at quit (JSON)
   std::filesystem::path screenshot;        // write the last drawn frame here at quit (PNG)
+  // The window's drawable size in pixels, and so the display size the game sees (headless too);
+  // none: the front-end's own choice (540 x 960 when the screen fits it).
+  std::optional<WindowSize> windowSize;
 
   // Adds the engine's flags to `line`. `dataFolderName` is the program's folder under the
   // user's data folder, named in the help of --data-dir.

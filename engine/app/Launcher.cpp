@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
+#include "engine/render/Display.h"
 #include "engine/scene/FieldRegistry.h"
 
 namespace engine {
@@ -151,8 +152,12 @@ int Launch(int argc, char** argv, const LaunchOptions& options) {
   std::unique_ptr<FrontEnd> frontEnd;
   if (flags.headless) {
     frontEnd = std::make_unique<HeadlessFrontEnd>(config);
+    // Headless, the game sees the size a window would have had.
+    if (flags.windowSize) frontEnd->app().display().SetSize(flags.windowSize->width, flags.windowSize->height);
   } else {
-    frontEnd = DesktopFrontEnd::Open(config, options.windowTitle, &error);
+    std::optional<SurfaceSize> size;
+    if (flags.windowSize) size = SurfaceSize{flags.windowSize->width, flags.windowSize->height};
+    frontEnd = DesktopFrontEnd::Open(config, options.windowTitle, &error, size);
     if (!frontEnd) {
       std::fprintf(stderr, "%s: %s; run it with --headless to play without a window\n", program, error.c_str());
       return 2;

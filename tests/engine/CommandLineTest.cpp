@@ -30,7 +30,8 @@ TEST(CommandLine, ReadsEveryEngineFlag) {
   std::string error;
   auto flags = Read({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--seed",
                      "18446744073709551615", "--ads", "fail", "--record-audio", "/tmp/out.wav", "--record-input",
-                     "/tmp/in.jsonl", "--replay", "/tmp/old.jsonl", "--dump-state", "/tmp/s.json"},
+                     "/tmp/in.jsonl", "--replay", "/tmp/old.jsonl", "--dump-state", "/tmp/s.json", "--window-size",
+                     "540x1260"},
                     &error);
   ASSERT_TRUE(flags) << error;
   EXPECT_TRUE(flags->headless);
@@ -43,6 +44,7 @@ TEST(CommandLine, ReadsEveryEngineFlag) {
   EXPECT_EQ(flags->recordInput, "/tmp/in.jsonl");
   EXPECT_EQ(flags->replay, "/tmp/old.jsonl");
   EXPECT_EQ(flags->dumpState, "/tmp/s.json");
+  EXPECT_EQ(flags->windowSize, (engine::WindowSize{540, 1260}));
   EXPECT_FALSE(flags->help);
 
   auto windowed = Read({"--screenshot", "shot.png", "-h"}, &error);
@@ -52,6 +54,7 @@ TEST(CommandLine, ReadsEveryEngineFlag) {
   EXPECT_TRUE(windowed->help);
   EXPECT_EQ(windowed->ads, "ready");
   EXPECT_FALSE(windowed->frames);
+  EXPECT_FALSE(windowed->windowSize);
 
   auto closeFirst = Read({"--headless", "--ads", "ready-close-first"}, &error);
   ASSERT_TRUE(closeFirst) << error;
@@ -84,6 +87,16 @@ TEST(CommandLine, BadFlagsNameTheFlagAndTheProblem) {
        "--record-input and --replay name the same file './x/../a.jsonl'"},
       {{"--headless", "--screenshot", "s.png"}, "--screenshot: the headless game draws nothing"},
       {{"--dump-state", "s.png", "--screenshot", "s.png"}, "--dump-state and --screenshot name the same file"},
+      {{"--window-size"}, "--window-size needs a size like 540x960"},
+      {{"--window-size", "540"}, "--window-size: '540' is not a size like 540x960"},
+      {{"--window-size", "540x"}, "'540x' is not a size"},
+      {{"--window-size", "x960"}, "'x960' is not a size"},
+      {{"--window-size", "0x960"}, "'0x960' is not a size"},
+      {{"--window-size", "540x-960"}, "'540x-960' is not a size"},
+      {{"--window-size", "540X960"}, "'540X960' is not a size"},
+      {{"--window-size", "16385x960"}, "'16385x960' is not a size"},
+      {{"--window-size", "540x960x2"}, "'540x960x2' is not a size"},
+      {{"--window-size", " 540x960"}, "' 540x960' is not a size"},
   };
   for (const Case& c : cases) {
     std::string error;

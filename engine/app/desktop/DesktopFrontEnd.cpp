@@ -27,9 +27,9 @@ const std::chrono::steady_clock::time_point programStart = std::chrono::steady_c
 }  // namespace
 
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(AppConfig config, const std::string& title,
-                                                       std::string* error) {
+                                                       std::string* error, std::optional<SurfaceSize> size) {
   std::unique_ptr<DesktopFrontEnd> frontEnd(new DesktopFrontEnd());
-  frontEnd->window_ = DesktopWindow::Open(title, error);
+  frontEnd->window_ = DesktopWindow::Open(title, error, size);
   if (!frontEnd->window_) return nullptr;
   auto renderer = std::make_unique<Gles3Renderer>();
   std::string why;

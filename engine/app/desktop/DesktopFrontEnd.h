@@ -15,6 +15,7 @@
 //   minimised  no frames run at all and the audio device fades out and pauses; on return the
 //              game and its music go on where they were
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -30,8 +31,10 @@ class SdlAudioDevice;
 
 class DesktopFrontEnd final : public FrontEnd {
  public:
-  // Null, with `error` set, when no window opens or its renderer cannot start.
-  static std::unique_ptr<DesktopFrontEnd> Open(AppConfig config, const std::string& title, std::string* error);
+  // Null, with `error` set, when no window opens or its renderer cannot start. `size`: the
+  // window's size (DesktopWindow::Open).
+  static std::unique_ptr<DesktopFrontEnd> Open(AppConfig config, const std::string& title, std::string* error,
+                                               std::optional<SurfaceSize> size = std::nullopt);
   ~DesktopFrontEnd() override;
 
   Application& app() override { return *app_; }

@@ -44,7 +44,8 @@ SurfaceSize DesktopWindow::FittingSize(SurfaceSize usable) {
   return {unit * 9, unit * 16};
 }
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, std::string* error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, std::string* error,
+                                                   std::optional<SurfaceSize> asked) {
 #if defined(__linux__)
   // Without a display or a driver asked for by name, SDL would probe its drivers only to fall
   // back to its offscreen one, and its probes print on their own: say it plainly instead.
@@ -66,9 +67,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, std
   }
 
   // The offscreen surface has no screen to fit; a real one may be smaller than the window.
-  SurfaceSize size = kPreferred;
+  SurfaceSize size = asked.value_or(kPreferred);
   SDL_Rect usable{};
-  if (!standIn && SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FittingSize({usable.w, usable.h});
+  if (!asked && !standIn && SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FittingSize({usable.w, usable.h});
 
   // The video subsystem and the GL library stay loaded until the process ends: Mesa's drivers
   // do not free what they allocated when they are unloaded, and the process's end unloads them

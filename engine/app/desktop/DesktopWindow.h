@@ -9,6 +9,7 @@
 // (SDL_VIDEODRIVER=offscreen, which draws with Mesa's llvmpipe through EGL, no X server).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -27,7 +28,10 @@ class DesktopWindow {
   static SurfaceSize FittingSize(SurfaceSize usable);
 
   // Null, with `error` saying why (no display, no OpenGL ES 3.0), when no window opens.
-  static std::unique_ptr<DesktopWindow> Open(const std::string& title, std::string* error);
+  // `size`: exactly this size, whatever the screen (on a HiDPI screen the drawable is that
+  // many desktop units, so more pixels); none: the fitting size above.
+  static std::unique_ptr<DesktopWindow> Open(const std::string& title, std::string* error,
+                                             std::optional<SurfaceSize> size = std::nullopt);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
