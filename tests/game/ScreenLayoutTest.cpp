@@ -23,11 +23,13 @@
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawListBuilder.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/shop/UIShop.h"
+#include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITransition.h"
 #include "tests/engine/TestApp.h"
@@ -225,6 +227,16 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   app->AdvanceFrames(2);
   ExpectCoversTheScreen(*ui()->loadingScreen, 1, "loading");
   ExpectLaidOutWell("loading");
+  // Its bar fills as far as the loading has come, no further.
+  const engine::Slider* bar = ui()->GetUILoading()->loadingBar.get();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->fillImage);
+  const engine::UiElement* track = ElementOf(bar->gameObject());
+  const engine::UiElement* filled = ElementOf(bar->fillImage->gameObject());
+  ASSERT_NE(track, nullptr);
+  ASSERT_NE(filled, nullptr);
+  EXPECT_LT(bar->normalizedValue(), 0.5f);
+  EXPECT_NEAR(InkOf(*filled).width, track->rect.width * bar->normalizedValue(), 1.0f);
   ASSERT_TRUE(UntilState(UISTATE::MENU));
   app->AdvanceSeconds(0.6);
 
