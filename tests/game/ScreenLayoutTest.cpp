@@ -22,6 +22,7 @@
 #include "engine/scene/FieldRegistry.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,8 @@
 #include "game/core/GameManager.h"
 #include "game/shop/UIShop.h"
 #include "game/ui/UILoading.h"
+#include "game/ui/UILose.h"
+#include "game/ui/UIResult.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITransition.h"
 #include "tests/engine/TestApp.h"
@@ -289,6 +292,63 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   const engine::GameObject* curtain = ui()->GetUITransition()->background ? &ui()->GetUITransition()->background->gameObject() : nullptr;
   ASSERT_NE(curtain, nullptr);
   ExpectCoversTheScreen(*curtain, 1, "transition");
+}
+
+// The payout's coin icons leave from the reward the screen shows and land on its coin bar.
+TEST_P(ScreenLayout, TheCoinShowerFliesFromTheRewardToTheCoinBar) {
+  ASSERT_TRUE(UntilState(UISTATE::MENU));
+  const auto follow = [&](const std::vector<engine::Ref<engine::RectTransform>>& icons, const engine::GameObject& reward,
+                          const engine::GameObject& bar, const std::function<void()>& pay, const std::string& where) {
+    const float reach = 40 * Scale();
+    const engine::Rect from = engine::RectTransform::ScreenRectOf(reward);
+    const engine::Rect to = engine::RectTransform::ScreenRectOf(bar);
+    const auto centre = [](const engine::Rect& r) { return engine::Vec2{r.x + r.width / 2, r.y + r.height / 2}; };
+    const auto near = [&](engine::Vec2 p, const engine::Rect& r, float slack) {
+      return p.x >= r.x - slack && p.x <= r.x + r.width + slack && p.y >= r.y - slack && p.y <= r.y + r.height + slack;
+    };
+    pay();
+    app->AdvanceFrame();
+    std::vector<engine::Vec2> last(icons.size());
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+      ASSERT_TRUE(icons[i] && icons[i]->gameObject().activeInHierarchy()) << where << ": icon " << i;
+      last[i] = centre(icons[i]->ScreenRect());
+      EXPECT_TRUE(near(last[i], from, reach)) << where << ": icon " << i << " leaves from " << last[i].x << ", " << last[i].y
+                                              << ", away from the reward";
+    }
+    // Followed frame by frame to where each is last seen, the frame before it lands.
+    ASSERT_TRUE(app->AdvanceUntil(
+        [&] {
+          bool flying = false;
+          for (std::size_t i = 0; i < icons.size(); ++i) {
+            if (!icons[i]->gameObject().activeInHierarchy()) continue;
+            last[i] = centre(icons[i]->ScreenRect());
+            flying = true;
+          }
+          return !flying;
+        },
+        3))
+        << where;
+    // A frame's flight at most from the bar when it lands.
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+      EXPECT_TRUE(near(last[i], to, 3 * reach)) << where << ": icon " << i << " lands at " << last[i].x << ", " << last[i].y
+                                                << ", away from the coin bar";
+    }
+  };
+  gm()->isLimitMove = false;
+  Show(UISTATE::INGAME);
+  Show(UISTATE::RESULT);
+  UIResult* result = ui()->GetUIResult();
+  follow(result->getCoin, result->rewardText->gameObject(), *result->coinObj, [result] { result->NextStage(); }, "result");
+
+  // The payout ends in the level transition: the next board comes in before the next screen.
+  ASSERT_TRUE(app->AdvanceUntil([] { return ui()->transition && !ui()->transition->activeInHierarchy(); }, 10));
+  gm()->isLimitMove = true;
+  Show(UISTATE::INGAME);
+  Show(UISTATE::LOSE);
+  UILose* lose = ui()->GetUILose();
+  // The lose screen's reward is its coin icon and the number beside it.
+  const engine::GameObject& loseReward = lose->rewardText->gameObject().transform().parent()->gameObject();
+  follow(lose->getCoin, loseReward, *lose->coinObj, [lose] { lose->Home(); }, "lose");
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, ScreenLayout, testing::ValuesIn(kAspects),
