@@ -33,6 +33,7 @@
 #include "game/ui/UILoading.h"
 #include "game/ui/UILose.h"
 #include "game/ui/UIResult.h"
+#include "game/ui/UIResultTime.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITransition.h"
 #include "tests/engine/TestApp.h"
@@ -220,6 +221,23 @@ class ScreenLayout : public testing::TestWithParam<Aspect> {
     EXPECT_GE(frame().ui.quads[static_cast<std::size_t>(element->firstQuad)].color.a, leastAlpha) << where;
   }
 
+  // A rich-text label's inline pictures (the coin of "<sprite=28> 435") stand on the line its
+  // letters stand on: the picture's foot where the letters' ink ends, to a pixel.
+  void ExpectSpritesOnTheBaseline(const engine::Text& label, const std::string& where) {
+    const engine::UiElement* element = ElementOf(label.gameObject());
+    ASSERT_NE(element, nullptr) << where;
+    float spriteFoot = -1, letterFoot = -1;
+    for (int q = element->firstQuad; q < element->firstQuad + element->quadCount; ++q) {
+      const engine::UiQuad& quad = frame().ui.quads[static_cast<std::size_t>(q)];
+      const engine::Rect ink = drawn_frame::InkOf(quad);
+      if (quad.kind == engine::UiQuadKind::Sprite) spriteFoot = std::max(spriteFoot, ink.y + ink.height);
+      if (quad.kind == engine::UiQuadKind::Glyph) letterFoot = std::max(letterFoot, ink.y + ink.height);
+    }
+    ASSERT_GE(spriteFoot, 0) << where << ": no inline picture in \"" << label.text() << "\"";
+    ASSERT_GE(letterFoot, 0) << where;
+    EXPECT_NEAR(spriteFoot, letterFoot, 1.5f) << where << ": \"" << label.text() << "\"";
+  }
+
   std::unique_ptr<engine::HeadlessApp> app;
   std::shared_ptr<engine::Font> font;
 };
@@ -268,6 +286,7 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   Show(UISTATE::RESULT);
   ExpectCoversTheScreen(*ui()->result, 0.5f, "result");
   ExpectLaidOutWell("result");
+  ExpectSpritesOnTheBaseline(*ui()->GetUIResult()->rewardText, "result");
   ui()->GetInstrument(true);
   app->AdvanceSeconds(0.6);
   ExpectLaidOutWell("result with the instrument reward");
@@ -285,6 +304,7 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   ExpectLaidOutWell("time-trial panel");
   Show(UISTATE::RESULT_TIME);
   ExpectLaidOutWell("time-trial result");
+  ExpectSpritesOnTheBaseline(*ui()->GetUIResultTime()->rewardText, "time-trial result");
 
   // The curtain of the way home covers everything until it fades.
   ui()->StartTransition();
