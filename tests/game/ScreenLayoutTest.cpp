@@ -29,6 +29,7 @@
 #include "engine/ui/UiDrawListBuilder.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameManager.h"
+#include "game/shop/BoardSkin.h"
 #include "game/shop/UIShop.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UILose.h"
@@ -149,7 +150,10 @@ class ScreenLayout : public testing::TestWithParam<Aspect> {
       const engine::UiElement& cover = elements[later];
       if (cover.isText) continue;
       const engine::UiQuad& quad = frame().ui.quads[static_cast<std::size_t>(cover.firstQuad)];
-      if (quad.color.a >= 0.5f && Inside(ink, cover.rect, 0)) return false;
+      if (quad.color.a >= 0.5f && Inside(ink, cover.rect, 0)) {
+        coveredBy_ = cover.object->path();
+        return false;
+      }
     }
     return true;
   }
@@ -240,6 +244,7 @@ class ScreenLayout : public testing::TestWithParam<Aspect> {
 
   std::unique_ptr<engine::HeadlessApp> app;
   std::shared_ptr<engine::Font> font;
+  mutable std::string coveredBy_;  // what Readable last found over a label
 };
 
 TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
@@ -272,6 +277,7 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   Show(UISTATE::LEAVE);
   ExpectCoversTheScreen(*ui()->leaveConfirm, 0.5f, "leave");
   ExpectLaidOutWell("leave");
+  Show(UISTATE::MENU);
   Show(UISTATE::SHOP);
   for (const auto& [tab, name] : std::vector<std::pair<void (UIShop::*)(), const char*>>{
            {&UIShop::Wire, "shop wires"}, {&UIShop::Pattern, "shop patterns"}, {&UIShop::Board, "shop boards"}}) {
@@ -279,6 +285,24 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
     app->AdvanceSeconds(1.2);
     ExpectLaidOutWell(name);
   }
+  // Short of coins, the buy button greys out with its price still there to read.
+  const int wealth = gm()->Money();
+  gm()->Money(10);
+  ui()->UpdateShopPrice();
+  app->AdvanceFrames(2);
+  BoardSkin* boards = ui()->GetBoardSkin();
+  ASSERT_TRUE(boards && boards->price && boards->disable);
+  ASSERT_TRUE(boards->disable->activeInHierarchy());
+  const auto& drawnList = frame().ui.elements;
+  const auto price = std::find_if(drawnList.begin(), drawnList.end(), [&](const engine::UiElement& element) {
+    return element.object == &boards->price->gameObject();
+  });
+  ASSERT_NE(price, drawnList.end());
+  EXPECT_TRUE(Readable(static_cast<std::size_t>(price - drawnList.begin()), InkOf(*price)))
+      << "the price of a skin the player cannot afford yet is hidden under " << coveredBy_;
+  ExpectLaidOutWell("shop short of coins");
+  gm()->Money(wealth);
+
   Show(UISTATE::MENU);
   gm()->isLimitMove = false;
   Show(UISTATE::INGAME);
