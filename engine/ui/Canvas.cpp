@@ -15,8 +15,6 @@ float Canvas::ScaleFactor() const { return ScaleFactorOn(Display::Main()); }
 
 Rect Canvas::ScreenRect() const { return ScreenRectOn(Display::Main()); }
 
-Rect Canvas::ReferenceRect() const { return ReferenceRectOn(Display::Main()); }
-
 float Canvas::ScaleFactorOn(const Display& display) const {
   // A zero or negative reference would divide by zero; such a canvas shows at 1:1.
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
@@ -26,10 +24,6 @@ float Canvas::ScaleFactorOn(const Display& display) const {
 
 Rect Canvas::ScreenRectOn(const Display& display) const {
   if (fillScreen) return {0, 0, static_cast<float>(display.width()), static_cast<float>(display.height())};
-  return ReferenceRectOn(display);
-}
-
-Rect Canvas::ReferenceRectOn(const Display& display) const {
   const float scale = ScaleFactorOn(display);
   const float width = std::max(0.0f, referenceResolution.x) * scale;
   const float height = std::max(0.0f, referenceResolution.y) * scale;

@@ -35,10 +35,6 @@ class Canvas : public Component {
   // as it lands, or the whole screen with fillScreen.
   Rect ScreenRect() const;
   Rect ScreenRectOn(const Display& display) const;
-  // The reference area alone as it lands on the screen: scaled and centred, whatever
-  // fillScreen says (where points given in reference units fall).
-  Rect ReferenceRect() const;
-  Rect ReferenceRectOn(const Display& display) const;
   bool isRoot() const;
 
   // The outermost enabled canvas at or above `object`; null outside every canvas.

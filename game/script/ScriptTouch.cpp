@@ -7,7 +7,7 @@
 bool ScriptTouch::FromCanvas(engine::Vec2 reference, engine::Vec2* screen, std::string* why) const {
   for (const engine::Canvas* canvas : app_.scene().FindObjectsOfType<engine::Canvas>()) {
     if (!canvas->isActiveAndEnabled() || !canvas->isRoot()) continue;
-    const engine::Rect area = canvas->ReferenceRect();
+    const engine::Rect area = canvas->ScreenRect();
     const float scale = canvas->ScaleFactor();
     *screen = {area.x + reference.x * scale, area.y + reference.y * scale};
     return true;

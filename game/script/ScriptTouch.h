@@ -1,8 +1,7 @@
 #pragma once
 // Where a script's touches land beside the finger's own (game/autoplay/Finger): points given in
-// canvas reference units, placed on screen by the root canvas's own scaling (the reference area
-// centred on the screen, also where the canvas fills a screen of another shape), so they land
-// on what a finger at that spot of the layout would hit.
+// canvas reference units, placed on screen by the root canvas's own scaling, so they land on
+// what a finger at that spot of the layout would hit.
 #include <string>
 
 #include "engine/base/Math.h"

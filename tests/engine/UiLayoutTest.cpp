@@ -84,18 +84,17 @@ struct FillCase {
   const char* name;
   int width, height;
   float scale;
-  Rect reference;  // where the 1080 x 1920 reference area lands, centred
   Rect topRight;   // a 100 x 50 box anchored to the canvas's top-right corner, 10 units in
   Rect stretched;  // a box stretched over the canvas with a 20-unit margin all round
 };
 
+constexpr float kTablet = 1024.0f / 1920.0f;  // a 768 x 1024 tablet: the height decides
+
 const FillCase kFillCases[] = {
-    {"the reference shape", 540, 960, 0.5f, {0, 0, 540, 960}, {485, 5, 50, 25}, {10, 10, 520, 940}},
-    {"a 9:21 phone", 540, 1260, 0.5f, {0, 150, 540, 960}, {485, 5, 50, 25}, {10, 10, 520, 1240}},
-    {"a 3:4 tablet", 768, 1024, 1024.0f / 1920.0f, {96, 0, 576, 1024}, {768 - 110 * 1024.0f / 1920.0f,
-                                                                       10 * 1024.0f / 1920.0f, 100 * 1024.0f / 1920.0f,
-                                                                       50 * 1024.0f / 1920.0f},
-     {20 * 1024.0f / 1920.0f, 20 * 1024.0f / 1920.0f, 768 - 40 * 1024.0f / 1920.0f, 1024 - 40 * 1024.0f / 1920.0f}},
+    {"the reference shape", 540, 960, 0.5f, {485, 5, 50, 25}, {10, 10, 520, 940}},
+    {"a 9:21 phone", 540, 1260, 0.5f, {485, 5, 50, 25}, {10, 10, 520, 1240}},
+    {"a 3:4 tablet", 768, 1024, kTablet, {768 - 110 * kTablet, 10 * kTablet, 100 * kTablet, 50 * kTablet},
+     {20 * kTablet, 20 * kTablet, 768 - 40 * kTablet, 1024 - 40 * kTablet}},
 };
 
 TEST_F(UiLayout, ACanvasThatFillsTheScreenTakesTheSpareRoomAndKeepsTheReferenceScale) {
@@ -107,7 +106,6 @@ TEST_F(UiLayout, ACanvasThatFillsTheScreenTakesTheSpareRoomAndKeepsTheReferenceS
     root->fillScreen = true;
     EXPECT_FLOAT_EQ(root->ScaleFactor(), entry.scale);
     EXPECT_EQ(root->ScreenRect(), (Rect{0, 0, static_cast<float>(entry.width), static_cast<float>(entry.height)}));
-    EXPECT_EQ(root->ReferenceRect(), entry.reference);
 
     GameObject* corner = scene.CreateObject("Corner", &canvas->transform());
     auto* cornerRect = corner->AddComponent<RectTransform>();
