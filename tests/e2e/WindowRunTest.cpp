@@ -128,8 +128,12 @@ TEST_F(WindowRun, AScriptsScreenshotIsTheFrameAtThatMoment) {
   // The loading screen's blue, top row first.
   const engine::Sprite::Pixel corner = shot->PixelAt(2, 2);
   EXPECT_GT(corner[2], corner[0] + 100) << "not the loading screen at the top left";
-  const engine::Sprite::Pixel bar = shot->PixelAt(270, 750);
-  EXPECT_GT(bar[0], bar[2] + 100) << "not the loading bar's yellow near the bottom";
+  // Its bar near the bottom: filled yellow from the left as far as the loading has come, the
+  // rest of the track still empty this early.
+  const engine::Sprite::Pixel filled = shot->PixelAt(105, 750);
+  EXPECT_GT(filled[0], filled[2] + 100) << "not the loading bar's yellow near the bottom";
+  const engine::Sprite::Pixel empty = shot->PixelAt(435, 750);
+  EXPECT_GT(empty[2], empty[0] + 50) << "the loading bar shows full before the loading is done";
 }
 
 // The window takes the size asked for: the picture of the frame is that size.
