@@ -34,9 +34,11 @@ class Slider : public Selectable {
   float normalizedValue() const;
   void SetNormalizedValue(float normalized);
 
-  void Awake() override;
   void OnPointerDown(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
+
+ protected:
+  void Awake() override;
 
  private:
   float Constrain(float value) const;
