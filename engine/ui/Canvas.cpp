@@ -6,7 +6,10 @@
 
 namespace engine {
 
-SJ_REGISTER_COMPONENT(Canvas, "Canvas") { fields.Add("referenceResolution", &Canvas::referenceResolution); }
+SJ_REGISTER_COMPONENT(Canvas, "Canvas") {
+  fields.Add("referenceResolution", &Canvas::referenceResolution);
+  fields.Add("fillScreen", &Canvas::fillScreen);
+}
 
 float Canvas::ScaleFactor() const { return ScaleFactorOn(Display::Main()); }
 
@@ -20,6 +23,7 @@ float Canvas::ScaleFactorOn(const Display& display) const {
 }
 
 Rect Canvas::ScreenRectOn(const Display& display) const {
+  if (fillScreen) return {0, 0, static_cast<float>(display.width()), static_cast<float>(display.height())};
   const float scale = ScaleFactorOn(display);
   const float width = std::max(0.0f, referenceResolution.x) * scale;
   const float height = std::max(0.0f, referenceResolution.y) * scale;

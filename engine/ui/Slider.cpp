@@ -13,7 +13,14 @@ SJ_REGISTER_COMPONENT(Slider, "Slider") {
       .Add("maxValue", &Slider::maxValue)
       .Add("wholeNumbers", &Slider::wholeNumbers)
       .Add("direction", &Slider::direction)
-      .Add("value", &Slider::value_);
+      .Add("value", &Slider::value_)
+      .Add("fillImage", &Slider::fillImage);
+}
+
+void Slider::Awake() { ShowValue(); }
+
+void Slider::ShowValue() {
+  if (Image* fill = fillImage.get()) fill->SetFillAmount(normalizedValue());
 }
 
 float Slider::Constrain(float value) const {
@@ -38,6 +45,7 @@ void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
 void Slider::Set(float value, bool notify) {
   const float before = this->value();
   value_ = Constrain(value);
+  ShowValue();
   if (notify && value_ != before) onValueChanged.Invoke(value_);
 }
 

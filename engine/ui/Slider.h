@@ -2,8 +2,12 @@
 // A value between minValue and maxValue (volume, a preview position). Pressing or dragging on
 // it sets the value from where the pointer is along its rect, in `direction`. Every value is
 // clamped to the range (and rounded with wholeNumbers); onValueChanged runs only on a change.
+// The value shows through `fillImage`, when set: a Filled image kept at the value's share of
+// the range (normalizedValue) from the moment the slider wakes, so a bar never shows full
+// while its value is low. The image's own fillMethod decides the way it grows.
 #include "engine/scene/EnumNames.h"
 #include "engine/scene/FieldRegistry.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -21,6 +25,7 @@ class Slider : public Selectable {
   bool wholeNumbers = false;
   SliderDirection direction = SliderDirection::LeftToRight;
   UiEvent<float> onValueChanged;
+  Ref<Image> fillImage;
 
   float value() const { return Constrain(value_); }
   void SetValue(float value);
@@ -32,10 +37,14 @@ class Slider : public Selectable {
   void OnPointerDown(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
 
+ protected:
+  void Awake() override;
+
  private:
   float Constrain(float value) const;
   void Set(float value, bool notify);
   void FollowPointer(Vec2 screen);
+  void ShowValue();
 
   float value_ = 0;
 };

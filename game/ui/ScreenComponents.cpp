@@ -1,5 +1,6 @@
 #include "game/ui/ScreenComponents.h"
 
+#include "game/ui/PopIn.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UIGameplayMove.h"
 #include "game/ui/UIGetInstrument.h"
@@ -28,4 +29,5 @@ void RegisterScreenComponents() {
   UIResultTime::RegisterType();
   UILose::RegisterType();
   UIGetInstrument::RegisterType();
+  PopIn::RegisterType();
 }

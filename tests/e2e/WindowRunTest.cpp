@@ -128,8 +128,28 @@ TEST_F(WindowRun, AScriptsScreenshotIsTheFrameAtThatMoment) {
   // The loading screen's blue, top row first.
   const engine::Sprite::Pixel corner = shot->PixelAt(2, 2);
   EXPECT_GT(corner[2], corner[0] + 100) << "not the loading screen at the top left";
-  const engine::Sprite::Pixel bar = shot->PixelAt(270, 750);
-  EXPECT_GT(bar[0], bar[2] + 100) << "not the loading bar's yellow near the bottom";
+  // Its bar near the bottom: filled yellow from the left as far as the loading has come, the
+  // rest of the track still empty this early.
+  const engine::Sprite::Pixel filled = shot->PixelAt(105, 750);
+  EXPECT_GT(filled[0], filled[2] + 100) << "not the loading bar's yellow near the bottom";
+  const engine::Sprite::Pixel empty = shot->PixelAt(435, 750);
+  EXPECT_GT(empty[2], empty[0] + 50) << "the loading bar shows full before the loading is done";
+}
+
+// The window takes the size asked for: the picture of the frame is that size.
+TEST_F(WindowRun, AWindowSizeGivesTheWindowAndTheGameThatSize) {
+  const fs::path work = FreshFolder("window-size");
+  std::ofstream(work / "menu.script") << "wait-for Canvas/Menu(Clone)/Panel/Play\nframes 2\n";
+  for (const std::string size : {"540x1260", "720x960"}) {
+    const fs::path shot = work / (size + ".png");
+    const Outcome drawn = RunGame(kOffscreen, "--seed 7 --window-size " + size + " --script " +
+                                                  (work / "menu.script").string() + " --data-dir " +
+                                                  (work / size).string() + " --screenshot " + shot.string());
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    const auto picture = ReadPng(shot);
+    ASSERT_NE(picture, nullptr) << drawn.output;
+    EXPECT_EQ(std::to_string(picture->width()) + "x" + std::to_string(picture->height()), size);
+  }
 }
 
 // The window takes the size asked for: the picture of the frame is that size.

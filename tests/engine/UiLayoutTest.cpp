@@ -80,6 +80,57 @@ TEST_F(UiLayout, CanvasScalesDownOnASmallPhone) {
   EXPECT_EQ(RectTransform::ScreenRectOf(*box), (Rect{50, 50, 100, 25}));
 }
 
+struct FillCase {
+  const char* name;
+  int width, height;
+  float scale;
+  Rect topRight;   // a 100 x 50 box anchored to the canvas's top-right corner, 10 units in
+  Rect stretched;  // a box stretched over the canvas with a 20-unit margin all round
+};
+
+constexpr float kTablet = 1024.0f / 1920.0f;  // a 768 x 1024 tablet: the height decides
+
+const FillCase kFillCases[] = {
+    {"the reference shape", 540, 960, 0.5f, {485, 5, 50, 25}, {10, 10, 520, 940}},
+    {"a 9:21 phone", 540, 1260, 0.5f, {485, 5, 50, 25}, {10, 10, 520, 1240}},
+    {"a 3:4 tablet", 768, 1024, kTablet, {768 - 110 * kTablet, 10 * kTablet, 100 * kTablet, 50 * kTablet},
+     {20 * kTablet, 20 * kTablet, 768 - 40 * kTablet, 1024 - 40 * kTablet}},
+};
+
+TEST_F(UiLayout, ACanvasThatFillsTheScreenTakesTheSpareRoomAndKeepsTheReferenceScale) {
+  for (const FillCase& entry : kFillCases) {
+    SCOPED_TRACE(entry.name);
+    display.SetSize(entry.width, entry.height);
+    GameObject* canvas = MakeCanvas(entry.name);
+    auto* root = canvas->GetComponent<Canvas>();
+    root->fillScreen = true;
+    EXPECT_FLOAT_EQ(root->ScaleFactor(), entry.scale);
+    EXPECT_EQ(root->ScreenRect(), (Rect{0, 0, static_cast<float>(entry.width), static_cast<float>(entry.height)}));
+
+    GameObject* corner = scene.CreateObject("Corner", &canvas->transform());
+    auto* cornerRect = corner->AddComponent<RectTransform>();
+    cornerRect->anchorMin = cornerRect->anchorMax = cornerRect->pivot = {1, 0};
+    cornerRect->sizeDelta = {100, 50};
+    cornerRect->anchoredPosition = {-10, 10};
+    const Rect placed = RectTransform::ScreenRectOf(*corner);
+    EXPECT_NEAR(placed.x, entry.topRight.x, 1e-3f);
+    EXPECT_NEAR(placed.y, entry.topRight.y, 1e-3f);
+    EXPECT_NEAR(placed.width, entry.topRight.width, 1e-3f);
+    EXPECT_NEAR(placed.height, entry.topRight.height, 1e-3f);
+
+    GameObject* cover = scene.CreateObject("Cover", &canvas->transform());
+    auto* coverRect = cover->AddComponent<RectTransform>();
+    coverRect->anchorMin = {0, 0};
+    coverRect->anchorMax = {1, 1};
+    coverRect->sizeDelta = {-40, -40};
+    const Rect covered = RectTransform::ScreenRectOf(*cover);
+    EXPECT_NEAR(covered.x, entry.stretched.x, 1e-3f);
+    EXPECT_NEAR(covered.y, entry.stretched.y, 1e-3f);
+    EXPECT_NEAR(covered.width, entry.stretched.width, 1e-3f);
+    EXPECT_NEAR(covered.height, entry.stretched.height, 1e-3f);
+  }
+}
+
 TEST_F(UiLayout, ObjectsWithoutARectTransformFillTheirParent) {
   GameObject* canvas = MakeCanvas();
   GameObject* panel = MakeBox("Panel", canvas, 100, 200, 400, 300);

@@ -165,6 +165,28 @@ TEST_F(UiWidget, SliderValuesAreClampedToTheRange) {
   }
 }
 
+TEST_F(UiWidget, ASliderShowsItsValueThroughItsFillImageFromTheMomentItWakes) {
+  // Woken with a value already in place, as a template makes it.
+  GameObject* bar = MakeCanvas("Bar");
+  bar->SetActive(false);
+  auto* fill = bar->AddComponent<Image>();
+  fill->type = ImageType::Filled;
+  auto* slider = bar->AddComponent<Slider>();
+  slider->maxValue = 4;
+  slider->fillImage = fill;
+  slider->SetValueWithoutNotify(1);
+  fill->SetFillAmount(1);  // as authored: full
+  bar->SetActive(true);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0.25f);
+  // Every way of setting the value moves the fill, clamped like the value.
+  slider->SetValue(3);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0.75f);
+  slider->SetNormalizedValue(0.5f);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0.5f);
+  slider->SetValue(9);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f);
+}
+
 TEST_F(UiWidget, SliderRaisesOnlyRealChangesAndKeepsValuesInRangeWhenTheRangeMoves) {
   auto* slider = MakeCanvas()->AddComponent<Slider>();
   slider->maxValue = 10;

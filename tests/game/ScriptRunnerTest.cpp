@@ -8,6 +8,9 @@
 
 #include "engine/render/Display.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/LevelController.h"
 #include "game/board/Plug.h"
@@ -222,6 +225,26 @@ TEST_F(ScriptRun, CanvasPointsLandWhereTheCanvasShowsThatPointOfTheLayout) {
   ASSERT_GT(rect.x + rect.width / 2, 540 / 2) << "the check needs a button right of the half-size screen's centre";
   ASSERT_TRUE(Play("tap " + centre + "\nwait 1\n")) << failure;
   EXPECT_EQ(Screen(), UISTATE::INGAME);
+}
+
+TEST_F(ScriptRun, OnATallerScreenCanvasPointsCountFromTheTopLeftOfTheGrownCanvas) {
+  ASSERT_TRUE(Play(kMenuUp)) << failure;
+  // A 9:21 phone: the canvas fills it at half a pixel per unit and grows downwards, to 2520
+  // units. A button low on it, laid out from its top-left, takes a tap at its own canvas point.
+  engine::GameObject* canvas = Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  canvas->GetComponent<engine::Canvas>()->fillScreen = true;
+  app->display().SetSize(540, 1260);
+  engine::GameObject* probe = app->scene().CreateObject("Probe", &canvas->transform());
+  auto* rect = probe->AddComponent<engine::RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->sizeDelta = {200, 200};
+  rect->anchoredPosition = {800, 2300};
+  probe->AddComponent<engine::Image>()->raycastTarget = true;
+  int clicks = 0;
+  probe->AddComponent<engine::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+  ASSERT_TRUE(Play("tap 800 2300\n")) << failure;
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScriptRun, PressMoveAndReleaseAreSeparateSteps) {
