@@ -152,22 +152,6 @@ TEST_F(WindowRun, AWindowSizeGivesTheWindowAndTheGameThatSize) {
   }
 }
 
-// The window takes the size asked for: the picture of the frame is that size.
-TEST_F(WindowRun, AWindowSizeGivesTheWindowAndTheGameThatSize) {
-  const fs::path work = FreshFolder("window-size");
-  std::ofstream(work / "menu.script") << "wait-for Canvas/Menu(Clone)/Panel/Play\nframes 2\n";
-  for (const std::string size : {"540x1260", "720x960"}) {
-    const fs::path shot = work / (size + ".png");
-    const Outcome drawn = RunGame(kOffscreen, "--seed 7 --window-size " + size + " --script " +
-                                                  (work / "menu.script").string() + " --data-dir " +
-                                                  (work / size).string() + " --screenshot " + shot.string());
-    ASSERT_EQ(drawn.status, 0) << drawn.output;
-    const auto picture = ReadPng(shot);
-    ASSERT_NE(picture, nullptr) << drawn.output;
-    EXPECT_EQ(std::to_string(picture->width()) + "x" + std::to_string(picture->height()), size);
-  }
-}
-
 TEST(NoDisplay, TheProgramSaysSoInOneLineAndExits2) {
   const fs::path work = FreshFolder("no-display");
   const Outcome run = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--data-dir " + work.string());
