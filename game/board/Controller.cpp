@@ -251,6 +251,7 @@ void Controller::Arrive() {
 }
 
 void Controller::Seat() {
+  if (plug) plug->Pop();
   PlugEffect(ParticleManager::PLUG_EFFECT, transform().position());
   PlaySound(SFX::PLUG);
   Haptics::Vibrate(Haptics::TAP_MS);

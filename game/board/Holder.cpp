@@ -1,6 +1,7 @@
 #include "game/board/Holder.h"
 
 #include "game/board/BoardSettings.h"
+#include "game/board/ColourMark.h"
 #include "game/board/ResourceManager.h"
 #include "game/core/GameManager.h"
 
@@ -25,6 +26,7 @@ void Holder::SetColor() {
   }
   // A missing table entry leaves the socket as it was authored.
   if (material.table) socket->SetMaterial(0, std::move(material));
+  ColourMark::Show(gameObject(), *socket, needColor);
 }
 
 void Holder::OnEnable() {

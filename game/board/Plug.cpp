@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweener.h"
 #include "game/board/BoardSettings.h"
+#include "game/board/ColourMark.h"
 #include "game/board/Controller.h"
 #include "game/board/Holder.h"
 #include "game/board/ResourceManager.h"
@@ -20,6 +22,11 @@ SJ_REGISTER_COMPONENT(Plug, "Plug") {
 namespace {
 
 int PlugSkin() { return BoardSettings::Game().skinUsed[0]; }
+
+// The seat pop: how much the variant swells and for how long; it is over well before the
+// plug effect's 1.2 s.
+constexpr float POP_SWELL = 0.16f;
+constexpr float POP_TIME = 0.3f;
 
 }  // namespace
 
@@ -49,9 +56,21 @@ void Plug::SetColor(COLOR p_color) {
   engine::MaterialRef material =
       ResourceManager::At(resources->plugMaterial, static_cast<int>(color), "plugMaterial", gameObject().path());
   if (material.table) shown->SetMaterial(0, std::move(material));
+  // On the variant itself, so it hides with the variant and swells with its pop.
+  ColourMark::Show(shown->gameObject(), *shown, color);
 }
 
 void Plug::MatchChecker(const Holder& holder) { isMatch = color == holder.needColor; }
+
+void Plug::Pop() {
+  engine::MeshRenderer* shown = Variant(PlugSkin());
+  if (!shown) return;
+  engine::Transform& look = shown->gameObject().transform();
+  engine::Tweener& tweener = engine::Tweener::Main();
+  // A pop cut short lands on its start scale first, so pops never drift the variant's size.
+  tweener.Kill(&look, true);
+  tweener.PunchScale(look, engine::Vec3(POP_SWELL), POP_TIME, 4, 0.5f);
+}
 
 void Plug::ChangeSkin(int value) {
   for (const engine::Ref<engine::MeshRenderer>& variant : plug) {

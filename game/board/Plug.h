@@ -30,6 +30,9 @@ class Plug : public engine::Component {
   // isMatch = (color == holder.needColor).
   void MatchChecker(const Holder& holder);
   void ChangeSkin(int value);
+  // A short swell of the shown variant as the plug seats: only the look moves, never the
+  // plug's own transform or its collider.
+  void Pop();
 
  private:
   // Skin variant `value`, or none with a warning naming the plug and the index.

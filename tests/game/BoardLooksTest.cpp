@@ -1,5 +1,5 @@
 // How a board looks: instruments grey or colourful with their animation and their one sound per
-// connection, the player's plug, wire and board skins, and the socket colours.
+// connection, the player's plug, wire and board skins, the socket colours and the colour marks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Animator.h"
+#include "game/board/ColourMark.h"
 #include "game/board/InstrumentPad.h"
 #include "game/board/Pad.h"
 #include "game/board/Rope.h"
@@ -286,6 +287,70 @@ TEST_F(BoardLooksTest, SocketsShowTheirWantedColourAndNeutralOnesTheCreativeGrey
   third.gameObject().SetActive(true);
   EXPECT_TRUE(third.isAvailable);
   EXPECT_EQ(third.socket->materials()[0], resources->socketMaterial[0]);
+}
+
+// The colour-blind aid: the emblem of a plug's or a socket's colour rests on its top, follows the
+// colour and the plug skin, and a socket that wants no colour carries none.
+TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWantIt) {
+  LevelController* board = LiveBoard("Board1");
+  const auto shape = [](engine::MeshShape::Kind kind, int sides) {
+    engine::MeshShape mark = engine::MeshShape::Of(kind);
+    mark.sides = sides;
+    return mark;
+  };
+  resources->colorMark.assign(9, engine::MeshShape{});
+  for (int c = 1; c < 9; ++c) resources->colorMark[c] = shape(engine::MeshShape::Kind::Cylinder, 2 + c);
+  resources->markMaterial = resources->plugMaterial;  // any table of nine distinct entries
+  const auto expectMark = [&](const engine::GameObject& owner, const engine::MeshRenderer& body, COLOR color) {
+    SCOPED_TRACE(owner.path());
+    const engine::MeshRenderer* mark = ColourMark::Find(owner);
+    if (color == COLOR::NONE) {
+      EXPECT_TRUE(!mark || !mark->gameObject().activeSelf());
+      return;
+    }
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->gameObject().activeSelf());
+    EXPECT_EQ(mark->shape(), resources->colorMark[static_cast<int>(color)]);
+    EXPECT_EQ(mark->materials()[0], resources->markMaterial[static_cast<int>(color)]);
+    const bool own = &body.gameObject() == &owner;
+    const float top = body.mesh()->bounds().max.y + (own ? 0.0f : body.gameObject().transform().localPosition().y);
+    const float markY = mark->gameObject().transform().localPosition().y;
+    EXPECT_GT(markY, top);
+    EXPECT_LT(markY, top + 0.02f);
+    EXPECT_FALSE(mark->castShadows());
+  };
+  // Capsule (skin 3) stands taller than the box (skin 2): the mark moves up with the skin.
+  for (int skin : {2, 3}) {
+    game->skinUsed[0] = skin;
+    board->ChangeSkinPlug(skin);
+    for (const engine::Ref<Plug>& plug : board->plugs) {
+      expectMark(plug->plug[skin]->gameObject(), *plug->plug[skin], plug->color);
+    }
+  }
+  for (const engine::Ref<Holder>& socket : board->holders) {
+    socket->SetColor();
+    expectMark(socket->gameObject(), *socket->socket, socket->needColor);
+  }
+  // A socket that changes what it wants changes its mark, and a neutral one hides it.
+  Holder& first = *board->holders[0];
+  const COLOR wanted = first.needColor;
+  ASSERT_NE(wanted, COLOR::NONE);
+  first.needColor = COLOR::YELLOW;
+  first.SetColor();
+  expectMark(first.gameObject(), *first.socket, COLOR::YELLOW);
+  first.needColor = COLOR::NONE;
+  first.SetColor();
+  expectMark(first.gameObject(), *first.socket, COLOR::NONE);
+  // Recolouring reuses the one mark.
+  Plug& plug = *board->plugs[0];
+  plug.SetColor(COLOR::PINK);
+  plug.SetColor(COLOR::RED);
+  int marks = 0;
+  for (engine::Transform* child : plug.plug[3]->gameObject().transform().children()) {
+    marks += child->gameObject().name() == ColourMark::ObjectName;
+  }
+  EXPECT_EQ(marks, 1);
+  expectMark(plug.plug[3]->gameObject(), *plug.plug[3], COLOR::RED);
 }
 
 }  // namespace
