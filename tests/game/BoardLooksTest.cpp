@@ -2,6 +2,7 @@
 // connection, the player's plug, wire and board skins, the socket colours and the colour marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,26 @@ TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWant
   }
   EXPECT_EQ(marks, 1);
   expectMark(plug.plug[3]->gameObject(), *plug.plug[3], COLOR::RED);
+}
+
+// The seat pop swells only the shown variant and settles exactly on its size; the plug's own
+// transform (its collider, its height) never moves with it.
+TEST_F(BoardLooksTest, ASeatedPlugPopsItsLookAndSettlesOnItsSize) {
+  LevelController* board = LiveBoard("Board1");
+  Plug& plug = *board->plugs[0];
+  engine::Transform& look = plug.plug[game->skinUsed[0]]->gameObject().transform();
+  const engine::Vec3 lookSize = look.localScale();
+  const engine::Vec3 plugSize = plug.transform().localScale();
+  PressDragRelease(plug, board->holders[2]->transform().position());
+  float widest = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    app->AdvanceFrame();
+    widest = std::max(widest, look.localScale().x);
+    ASSERT_EQ(plug.transform().localScale(), plugSize) << "frame " << frame;
+  }
+  EXPECT_GT(widest, lookSize.x * 1.05f) << "it popped";
+  EXPECT_LT(widest, lookSize.x * 1.25f) << "a small pop";
+  EXPECT_EQ(look.localScale(), lookSize);
 }
 
 }  // namespace
