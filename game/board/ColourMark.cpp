@@ -36,7 +36,7 @@ engine::MeshRenderer* Find(const engine::GameObject& owner) {
   return nullptr;
 }
 
-void Show(engine::GameObject& owner, const engine::MeshRenderer& body, COLOR color) {
+void Show(engine::GameObject& owner, const engine::MeshRenderer& body, COLOR color, engine::MaterialRef ink) {
   ResourceManager* resources = ResourceManager::Instance();
   const int index = static_cast<int>(color);
   const engine::Mesh* bodyMesh = body.mesh();
@@ -51,9 +51,7 @@ void Show(engine::GameObject& owner, const engine::MeshRenderer& body, COLOR col
   if (!mark) mark = Make(owner);
   if (!mark) return;
   mark->SetShape(resources->colorMark[index]);
-  engine::MaterialRef material =
-      ResourceManager::At(resources->markMaterial, index, "markMaterial", owner.path());
-  if (material.table) mark->SetMaterial(0, std::move(material));
+  if (ink.table) mark->SetMaterial(0, std::move(ink));
 
   // Rest the emblem on the body's top, in the owner's space: the body is the owner itself or
   // a direct child of it, placed by its own local position and scale.

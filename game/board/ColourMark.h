@@ -10,11 +10,11 @@ namespace ColourMark {
 // The name of the child object that carries the emblem.
 inline constexpr const char* ObjectName = "Mark";
 
-// Stamps the emblem of `color` (ResourceManager's colorMark and markMaterial entries) on top of
-// `body`, a renderer on `owner` or on one of its direct children, as `owner`'s child "Mark";
-// the child is made on first use and reused after. NONE, a missing table entry or a body
-// without a mesh hide the emblem.
-void Show(engine::GameObject& owner, const engine::MeshRenderer& body, COLOR color);
+// Stamps the emblem of `color` (ResourceManager's colorMark entry) in `ink` on top of `body`,
+// a renderer on `owner` or on one of its direct children, as `owner`'s child "Mark"; the child
+// is made on first use and reused after. NONE, a missing table entry or a body without a mesh
+// hide the emblem; an empty `ink` leaves the emblem's material as it was.
+void Show(engine::GameObject& owner, const engine::MeshRenderer& body, COLOR color, engine::MaterialRef ink);
 
 // The emblem child of `owner`, or null before the first Show.
 engine::MeshRenderer* Find(const engine::GameObject& owner);

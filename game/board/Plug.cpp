@@ -56,8 +56,13 @@ void Plug::SetColor(COLOR p_color) {
   engine::MaterialRef material =
       ResourceManager::At(resources->plugMaterial, static_cast<int>(color), "plugMaterial", gameObject().path());
   if (material.table) shown->SetMaterial(0, std::move(material));
-  // On the variant itself, so it hides with the variant and swells with its pop.
-  ColourMark::Show(shown->gameObject(), *shown, color);
+  // On the variant itself, so it hides with the variant and swells with its pop; in the ink
+  // that stands out on the plug's colour.
+  engine::MaterialRef ink;
+  if (color != COLOR::NONE) {
+    ink = ResourceManager::At(resources->markMaterial, static_cast<int>(color), "markMaterial", gameObject().path());
+  }
+  ColourMark::Show(shown->gameObject(), *shown, color, std::move(ink));
 }
 
 void Plug::MatchChecker(const Holder& holder) { isMatch = color == holder.needColor; }

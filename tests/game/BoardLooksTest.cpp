@@ -301,8 +301,10 @@ TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWant
   };
   resources->colorMark.assign(9, engine::MeshShape{});
   for (int c = 1; c < 9; ++c) resources->colorMark[c] = shape(engine::MeshShape::Kind::Cylinder, 2 + c);
-  resources->markMaterial = resources->plugMaterial;  // any table of nine distinct entries
-  const auto expectMark = [&](const engine::GameObject& owner, const engine::MeshRenderer& body, COLOR color) {
+  resources->markMaterial = resources->socketMaterial;  // any table of nine entries unlike the plugs'
+  // Plugs carry the mark ink of their colour; sockets the plug colour they want, on their hole.
+  const auto expectMark = [&](const engine::GameObject& owner, const engine::MeshRenderer& body, COLOR color,
+                              const std::vector<engine::MaterialRef>& inks) {
     SCOPED_TRACE(owner.path());
     const engine::MeshRenderer* mark = ColourMark::Find(owner);
     if (color == COLOR::NONE) {
@@ -312,7 +314,7 @@ TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWant
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->gameObject().activeSelf());
     EXPECT_EQ(mark->shape(), resources->colorMark[static_cast<int>(color)]);
-    EXPECT_EQ(mark->materials()[0], resources->markMaterial[static_cast<int>(color)]);
+    EXPECT_EQ(mark->materials()[0], inks[static_cast<int>(color)]);
     const bool own = &body.gameObject() == &owner;
     const float top = body.mesh()->bounds().max.y + (own ? 0.0f : body.gameObject().transform().localPosition().y);
     const float markY = mark->gameObject().transform().localPosition().y;
@@ -325,12 +327,12 @@ TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWant
     game->skinUsed[0] = skin;
     board->ChangeSkinPlug(skin);
     for (const engine::Ref<Plug>& plug : board->plugs) {
-      expectMark(plug->plug[skin]->gameObject(), *plug->plug[skin], plug->color);
+      expectMark(plug->plug[skin]->gameObject(), *plug->plug[skin], plug->color, resources->markMaterial);
     }
   }
   for (const engine::Ref<Holder>& socket : board->holders) {
     socket->SetColor();
-    expectMark(socket->gameObject(), *socket->socket, socket->needColor);
+    expectMark(socket->gameObject(), *socket->socket, socket->needColor, resources->plugMaterial);
   }
   // A socket that changes what it wants changes its mark, and a neutral one hides it.
   Holder& first = *board->holders[0];
@@ -338,10 +340,10 @@ TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWant
   ASSERT_NE(wanted, COLOR::NONE);
   first.needColor = COLOR::YELLOW;
   first.SetColor();
-  expectMark(first.gameObject(), *first.socket, COLOR::YELLOW);
+  expectMark(first.gameObject(), *first.socket, COLOR::YELLOW, resources->plugMaterial);
   first.needColor = COLOR::NONE;
   first.SetColor();
-  expectMark(first.gameObject(), *first.socket, COLOR::NONE);
+  expectMark(first.gameObject(), *first.socket, COLOR::NONE, resources->plugMaterial);
   // Recolouring reuses the one mark.
   Plug& plug = *board->plugs[0];
   plug.SetColor(COLOR::PINK);
@@ -351,7 +353,7 @@ TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWant
     marks += child->gameObject().name() == ColourMark::ObjectName;
   }
   EXPECT_EQ(marks, 1);
-  expectMark(plug.plug[3]->gameObject(), *plug.plug[3], COLOR::RED);
+  expectMark(plug.plug[3]->gameObject(), *plug.plug[3], COLOR::RED, resources->markMaterial);
 }
 
 // The seat pop swells only the shown variant and settles exactly on its size; the plug's own
