@@ -23,10 +23,6 @@ namespace {
 
 int PlugSkin() { return BoardSettings::Game().skinUsed[0]; }
 
-// The seat pop: how much the variant swells and for how long; it is over well before the
-// plug effect's 1.2 s.
-constexpr float POP_SWELL = 0.16f;
-constexpr float POP_TIME = 0.3f;
 
 }  // namespace
 
@@ -67,14 +63,15 @@ void Plug::SetColor(COLOR p_color) {
 
 void Plug::MatchChecker(const Holder& holder) { isMatch = color == holder.needColor; }
 
-void Plug::Pop() {
+void Plug::Pop(float delay) {
   engine::MeshRenderer* shown = Variant(PlugSkin());
   if (!shown) return;
   engine::Transform& look = shown->gameObject().transform();
   engine::Tweener& tweener = engine::Tweener::Main();
-  // A pop cut short lands on its start scale first, so pops never drift the variant's size.
-  tweener.Kill(&look, true);
-  tweener.PunchScale(look, engine::Vec3(POP_SWELL), POP_TIME, 4, 0.5f);
+  // A pop at once cuts a running one short on its start scale first, so pops never drift the
+  // variant's size; a later one takes its start size when it begins, so callers wait a pop out.
+  if (delay <= 0) tweener.Kill(&look, true);
+  tweener.PunchScale(look, engine::Vec3(POP_SWELL), POP_TIME, 4, 0.5f).SetDelay(delay);
 }
 
 void Plug::ChangeSkin(int value) {

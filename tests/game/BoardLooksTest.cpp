@@ -376,4 +376,50 @@ TEST_F(BoardLooksTest, ASeatedPlugPopsItsLookAndSettlesOnItsSize) {
   EXPECT_EQ(look.localScale(), lookSize);
 }
 
+// Solving the board runs a wave of pops over every plug, in board order, after the last seat
+// pop; each look comes back exactly to its size and the plugs' own transforms never move.
+TEST_F(BoardLooksTest, ASolvedBoardCelebratesWithAWaveOfPopsAcrossItsPlugs) {
+  LevelController* board = LiveBoard("Board1");
+  ASSERT_EQ(board->plugs.size(), 4u);
+  Plug& blue1 = *board->plugs[0];
+  Plug& blue2 = *board->plugs[1];
+  Plug& orange1 = *board->plugs[2];
+  Plug& orange2 = *board->plugs[3];
+  // Blue wants sockets 1 and 5, orange 2 and 4; 3 and 6 want nothing.
+  DragPlug(blue1, *board, 3);
+  DragPlug(orange1, *board, 2);
+  DragPlug(blue1, *board, 1);
+  DragPlug(blue2, *board, 6);
+  DragPlug(orange2, *board, 4);
+  ASSERT_FALSE(board->WinChecker());
+  EXPECT_FALSE(board->Celebrated()) << "no celebration before the board is solved";
+  app->AdvanceSeconds(Plug::POP_TIME);  // the last seat pop is over
+
+  std::vector<engine::Transform*> looks;
+  std::vector<engine::Vec3> rest, placed;
+  for (const engine::Ref<Plug>& plug : board->plugs) {
+    looks.push_back(&plug->plug[game->skinUsed[0]]->gameObject().transform());
+    rest.push_back(looks.back()->localScale());
+    placed.push_back(plug->transform().localScale());
+  }
+  PressDragRelease(blue2, board->holders[4]->transform().position());
+  std::vector<int> firstSwell(looks.size(), -1);
+  for (int frame = 0; frame < 150; ++frame) {
+    app->AdvanceFrame();
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+      ASSERT_EQ(board->plugs[i]->transform().localScale(), placed[i]);
+      if (firstSwell[i] < 0 && looks[i]->localScale().x > rest[i].x * 1.05f) firstSwell[i] = frame;
+    }
+  }
+  ASSERT_TRUE(board->WinChecker());
+  EXPECT_TRUE(board->Celebrated());
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    EXPECT_GE(firstSwell[i], 0) << "plug " << i << " popped";
+    EXPECT_EQ(looks[i]->localScale(), rest[i]) << "plug " << i;
+  }
+  // The plugs that did not just seat pop one after another, in board order.
+  EXPECT_LT(firstSwell[0], firstSwell[2]);
+  EXPECT_LT(firstSwell[2], firstSwell[3]);
+}
+
 }  // namespace
