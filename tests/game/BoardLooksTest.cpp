@@ -297,6 +297,7 @@ TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWant
   const auto shape = [](engine::MeshShape::Kind kind, int sides) {
     engine::MeshShape mark = engine::MeshShape::Of(kind);
     mark.sides = sides;
+    mark.height = 0.06f;  // a flat emblem, as shipped
     return mark;
   };
   resources->colorMark.assign(9, engine::MeshShape{});
@@ -317,12 +318,19 @@ TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWant
     EXPECT_EQ(mark->materials()[0], inks[static_cast<int>(color)]);
     const bool own = &body.gameObject() == &owner;
     const float top = body.mesh()->bounds().max.y + (own ? 0.0f : body.gameObject().transform().localPosition().y);
-    const float markY = mark->gameObject().transform().localPosition().y;
-    EXPECT_GT(markY, top);
-    EXPECT_LT(markY, top + 0.02f);
+    // Its upper face just above the body's top, its lower one at or below it: resting, not floating.
+    const engine::Transform& place = mark->gameObject().transform();
+    const float half = place.localScale().y * mark->mesh()->bounds().size().y * 0.5f;
+    EXPECT_GT(place.localPosition().y + half, top);
+    EXPECT_LT(place.localPosition().y + half, top + 0.02f);
+    EXPECT_LE(place.localPosition().y - half, top);
     EXPECT_FALSE(mark->castShadows());
   };
-  // Capsule (skin 3) stands taller than the box (skin 2): the mark moves up with the skin.
+  const auto markSize = [](const Plug& plug, int skin) {
+    return ColourMark::Find(plug.plug[skin]->gameObject())->gameObject().transform().localScale().x;
+  };
+  // Capsule (skin 3) stands taller than the box (skin 2): the mark moves up with the skin, and
+  // on the capsule's round top it is smaller and reaches down into it.
   for (int skin : {2, 3}) {
     game->skinUsed[0] = skin;
     board->ChangeSkinPlug(skin);
@@ -330,20 +338,24 @@ TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWant
       expectMark(plug->plug[skin]->gameObject(), *plug->plug[skin], plug->color, resources->markMaterial);
     }
   }
+  const Plug& first = *board->plugs[0];
+  EXPECT_LT(markSize(first, 3), markSize(first, 2) * 0.9f);
+  EXPECT_GE(markSize(first, 3), markSize(first, 2) * 0.5f);
+  const engine::Transform& onCapsule = ColourMark::Find(first.plug[3]->gameObject())->gameObject().transform();
+  EXPECT_GT(onCapsule.localScale().y, onCapsule.localScale().x) << "deeper than its own thickness";
   for (const engine::Ref<Holder>& socket : board->holders) {
     socket->SetColor();
     expectMark(socket->gameObject(), *socket->socket, socket->needColor, resources->plugMaterial);
   }
   // A socket that changes what it wants changes its mark, and a neutral one hides it.
-  Holder& first = *board->holders[0];
-  const COLOR wanted = first.needColor;
-  ASSERT_NE(wanted, COLOR::NONE);
-  first.needColor = COLOR::YELLOW;
-  first.SetColor();
-  expectMark(first.gameObject(), *first.socket, COLOR::YELLOW, resources->plugMaterial);
-  first.needColor = COLOR::NONE;
-  first.SetColor();
-  expectMark(first.gameObject(), *first.socket, COLOR::NONE, resources->plugMaterial);
+  Holder& socket = *board->holders[0];
+  ASSERT_NE(socket.needColor, COLOR::NONE);
+  socket.needColor = COLOR::YELLOW;
+  socket.SetColor();
+  expectMark(socket.gameObject(), *socket.socket, COLOR::YELLOW, resources->plugMaterial);
+  socket.needColor = COLOR::NONE;
+  socket.SetColor();
+  expectMark(socket.gameObject(), *socket.socket, COLOR::NONE, resources->plugMaterial);
   // Recolouring reuses the one mark.
   Plug& plug = *board->plugs[0];
   plug.SetColor(COLOR::PINK);
