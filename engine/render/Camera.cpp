@@ -15,6 +15,7 @@ SJ_REGISTER_COMPONENT(Camera, "Camera") {
       .Add("nearClip", &Camera::nearClip)
       .Add("farClip", &Camera::farClip)
       .Add("clearColor", &Camera::clearColor)
+      .Add("backdropShade", &Camera::backdropShade)
       .Add("cullingMask", &Camera::cullingMask)
       .Add("isMain", &Camera::isMain);
 }

@@ -25,6 +25,9 @@ class Camera : public Component {
   float nearClip = 0.1f;
   float farClip = 100;
   Color clearColor{0.1f, 0.1f, 0.12f, 1};
+  // 0: the background is the flat clear colour. Above 0 it is a soft backdrop made from it:
+  // lighter towards the top, shaded by about this share towards the bottom and the corners.
+  float backdropShade = 0;
   int cullingMask = -1;  // bit n draws layer n; 0 draws nothing
   bool isMain = false;
 

@@ -16,6 +16,7 @@ void ExtractCamera(const Camera& camera, const Display& display, CameraData& out
   out.projection = camera.ProjectionMatrix(aspect);
   out.position = camera.transform().position();
   out.clearColor = camera.clearColor;
+  out.backdropShade = camera.backdropShade;
   out.fieldOfView = camera.fieldOfView;
   out.nearClip = camera.nearClip;
   out.farClip = camera.farClip;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/render/MeshPrism.h"
 #include "engine/render/MeshShapes.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ constexpr ShapeInfo Shapes[] = {
     {Kind::Torus, "torus", {"radius", "tubeRadius", "segments", "sides"}},
     {Kind::Cone, "cone", {"radius", "height", "sides"}},
     {Kind::Capsule, "capsule", {"radius", "height", "sides", "rings"}},
+    {Kind::Prism, "prism", {"outline", "height"}},
 };
 
 const ShapeInfo* InfoOf(Kind kind) {
@@ -67,6 +69,23 @@ bool ReadCount(const nlohmann::json& in, std::string_view member, int least, int
                      field_detail::Describe(in));
 }
 
+bool ReadOutline(const nlohmann::json& in, std::vector<Vec2>& out, FieldReader& reader) {
+  if (!in.is_array() || in.size() < 3 || in.size() > 256) {
+    return reader.Fail("\"outline\" must be a list of 3 to 256 [x, z] points, got " + field_detail::Describe(in));
+  }
+  std::vector<Vec2> points;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    Vec2 point;
+    if (!FieldCodec<Vec2>::Read(in[i], point, reader)) {
+      return reader.Fail("\"outline\" point " + std::to_string(i) + ": " + reader.error());
+    }
+    points.push_back(point);
+  }
+  if (SignedArea2(points) == 0) return reader.Fail("\"outline\" encloses no area");
+  out = std::move(points);
+  return true;
+}
+
 bool ReadMember(std::string_view member, const nlohmann::json& in, MeshShape& shape, FieldReader& reader) {
   if (member == "size") {
     if (!FieldCodec<Vec3>::Read(in, shape.size, reader)) return false;
@@ -79,6 +98,7 @@ bool ReadMember(std::string_view member, const nlohmann::json& in, MeshShape& sh
     if (shape.radius >= 0) return true;  // 0 is a sharp box
     return reader.Fail("\"radius\" must be 0 or more, got " + field_detail::Describe(in));
   }
+  if (member == "outline") return ReadOutline(in, shape.outline, reader);
   if (member == "height") return ReadPositive(in, member, shape.height, reader);
   if (member == "tubeRadius") return ReadPositive(in, member, shape.tubeRadius, reader);
   if (member == "segments") return ReadCount(in, member, shape.kind == Kind::RoundedBox ? 1 : 3, shape.segments, reader);
@@ -121,6 +141,7 @@ Mesh MeshShape::Build() const {
     case Kind::Torus: return MakeTorus(radius, tubeRadius, segments, sides);
     case Kind::Cone: return MakeCone(radius, height, sides);
     case Kind::Capsule: return MakeCapsule(radius, height, sides, rings);
+    case Kind::Prism: return MakePrism(outline, height);
   }
   return {};
 }
@@ -150,6 +171,7 @@ bool FieldCodec<MeshShape>::Read(const nlohmann::json& in, MeshShape& out, Field
     }
     if (!ReadMember(member, item.value(), shape, reader)) return false;
   }
+  if (shape.kind == Kind::Prism && shape.outline.empty()) return reader.Fail("a prism needs an \"outline\"");
   out = shape;
   return true;
 }
@@ -161,6 +183,11 @@ nlohmann::json FieldCodec<MeshShape>::Write(const MeshShape& value, const FieldW
   for (std::string_view member : info->members) {
     if (member == "size") out["size"] = FieldCodec<Vec3>::Write(value.size, writer);
     if (member == "radius") out["radius"] = value.radius;
+    if (member == "outline") {
+      nlohmann::json points = nlohmann::json::array();
+      for (const Vec2 point : value.outline) points.push_back(FieldCodec<Vec2>::Write(point, writer));
+      out["outline"] = std::move(points);
+    }
     if (member == "height") out["height"] = value.height;
     if (member == "tubeRadius") out["tubeRadius"] = value.tubeRadius;
     if (member == "segments") out["segments"] = value.segments;

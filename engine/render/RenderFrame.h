@@ -38,6 +38,7 @@ struct CameraData {
   Mat4 projection{1};
   Vec3 position{0};
   Color clearColor;
+  float backdropShade = 0;  // see Camera::backdropShade
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.1f;
   float farClip = 100;

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweener.h"
 #include "game/board/BoardSettings.h"
 #include "game/board/Holder.h"
+#include "game/board/Celebration.h"
 #include "game/board/LevelController.h"
 #include "game/board/Plug.h"
 #include "game/core/GameManager.h"
@@ -251,6 +252,9 @@ void Controller::Arrive() {
 }
 
 void Controller::Seat() {
+  if (plug) plug->Pop();
+  // The seat that finds the board solved starts its celebration (once per board).
+  if (available && available->WinChecker()) Celebration::Play(*available);
   PlugEffect(ParticleManager::PLUG_EFFECT, transform().position());
   PlaySound(SFX::PLUG);
   Haptics::Vibrate(Haptics::TAP_MS);

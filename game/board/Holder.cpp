@@ -1,6 +1,7 @@
 #include "game/board/Holder.h"
 
 #include "game/board/BoardSettings.h"
+#include "game/board/ColourMark.h"
 #include "game/board/ResourceManager.h"
 #include "game/core/GameManager.h"
 
@@ -25,6 +26,12 @@ void Holder::SetColor() {
   }
   // A missing table entry leaves the socket as it was authored.
   if (material.table) socket->SetMaterial(0, std::move(material));
+  // The emblem sits in the socket's dark hole in the bright colour of the plug it wants.
+  engine::MaterialRef ink;
+  if (needColor != COLOR::NONE) {
+    ink = ResourceManager::At(resources->plugMaterial, static_cast<int>(needColor), "plugMaterial", gameObject().path());
+  }
+  ColourMark::Show(gameObject(), *socket, needColor, std::move(ink));
 }
 
 void Holder::OnEnable() {

@@ -284,6 +284,7 @@ int LevelController::MoneyCounter() const {
 }
 
 void LevelController::ResetAll() {
+  celebrated = false;
   for (const engine::Ref<Holder>& socket : holders) {
     if (socket) socket->isAvailable = true;
   }

@@ -68,6 +68,10 @@ class LevelController : public engine::Component {
   static std::string LockedInstrumentPath();
   static std::string EditorInstrumentPath(INSTRUMENT type);
 
+  // The board has had its solved celebration (Celebration.h); a reset clears it.
+  bool Celebrated() const { return celebrated; }
+  void Celebrated(bool done) { celebrated = done; }
+
   // The loop grid the beats of this board share, so their stems stay sample-locked.
   int BeatLoopGroup() const;
   // A loop grid no board has used yet.
@@ -86,4 +90,5 @@ class LevelController : public engine::Component {
   void StartPlug(const SetPlug& set, std::size_t j);
 
   mutable int beatLoopGroup = 0;
+  bool celebrated = false;
 };

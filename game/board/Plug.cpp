@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweener.h"
 #include "game/board/BoardSettings.h"
+#include "game/board/ColourMark.h"
 #include "game/board/Controller.h"
 #include "game/board/Holder.h"
 #include "game/board/ResourceManager.h"
@@ -20,6 +22,7 @@ SJ_REGISTER_COMPONENT(Plug, "Plug") {
 namespace {
 
 int PlugSkin() { return BoardSettings::Game().skinUsed[0]; }
+
 
 }  // namespace
 
@@ -49,9 +52,27 @@ void Plug::SetColor(COLOR p_color) {
   engine::MaterialRef material =
       ResourceManager::At(resources->plugMaterial, static_cast<int>(color), "plugMaterial", gameObject().path());
   if (material.table) shown->SetMaterial(0, std::move(material));
+  // On the variant itself, so it hides with the variant and swells with its pop; in the ink
+  // that stands out on the plug's colour.
+  engine::MaterialRef ink;
+  if (color != COLOR::NONE) {
+    ink = ResourceManager::At(resources->markMaterial, static_cast<int>(color), "markMaterial", gameObject().path());
+  }
+  ColourMark::Show(shown->gameObject(), *shown, color, std::move(ink));
 }
 
 void Plug::MatchChecker(const Holder& holder) { isMatch = color == holder.needColor; }
+
+void Plug::Pop(float delay) {
+  engine::MeshRenderer* shown = Variant(PlugSkin());
+  if (!shown) return;
+  engine::Transform& look = shown->gameObject().transform();
+  engine::Tweener& tweener = engine::Tweener::Main();
+  // A pop at once cuts a running one short on its start scale first, so pops never drift the
+  // variant's size; a later one takes its start size when it begins, so callers wait a pop out.
+  if (delay <= 0) tweener.Kill(&look, true);
+  tweener.PunchScale(look, engine::Vec3(POP_SWELL), POP_TIME, 4, 0.5f).SetDelay(delay);
+}
 
 void Plug::ChangeSkin(int value) {
   for (const engine::Ref<engine::MeshRenderer>& variant : plug) {

@@ -30,6 +30,12 @@ class Plug : public engine::Component {
   // isMatch = (color == holder.needColor).
   void MatchChecker(const Holder& holder);
   void ChangeSkin(int value);
+  // A short swell of the shown variant, after `delay` seconds: as the plug seats, and in the
+  // wave of a solved board. Only the look moves, never the plug's own transform or collider.
+  void Pop(float delay = 0);
+  // How much a pop swells the look and for how long; over well before the plug effect's 1.2 s.
+  static constexpr float POP_SWELL = 0.16f;
+  static constexpr float POP_TIME = 0.3f;
 
  private:
   // Skin variant `value`, or none with a warning naming the plug and the index.

@@ -14,6 +14,8 @@ SJ_REGISTER_COMPONENT(ResourceManager, "ResourceManager") {
   fields.Add("ropeNoShadowMaterial", &ResourceManager::ropeNoShadowMaterial);
   fields.Add("instrumentMaterial", &ResourceManager::instrumentMaterial);
   fields.Add("instrumentPadMaterial", &ResourceManager::instrumentPadMaterial);
+  fields.Add("colorMark", &ResourceManager::colorMark);
+  fields.Add("markMaterial", &ResourceManager::markMaterial);
 }
 
 engine::MaterialRef ResourceManager::At(const std::vector<engine::MaterialRef>& table, int index,

@@ -9,6 +9,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/MaterialRef.h"
+#include "engine/render/MeshShape.h"
 #include "engine/scene/FieldRegistry.h"
 #include "game/util/SingletonComponent.h"
 
@@ -25,6 +26,9 @@ class ResourceManager : public SingletonComponent<ResourceManager> {
   std::vector<engine::MaterialRef> ropeNoShadowMaterial; // same, shadows off
   std::vector<engine::MaterialRef> instrumentMaterial;   // by COLOR value
   std::vector<engine::MaterialRef> instrumentPadMaterial;  // by board skin number
+  // The colour-blind aid (ColourMark.h): each colour's emblem, drawn in a unit square, and its ink.
+  std::vector<engine::MeshShape> colorMark;        // by COLOR value; NONE's is never drawn
+  std::vector<engine::MaterialRef> markMaterial;   // by COLOR value: the ink on a plug
 
   // Entry `index` of `table`; an empty ref and a warning "<tableName>[<index>]" when out of range.
   static engine::MaterialRef At(const std::vector<engine::MaterialRef>& table, int index,

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -468,6 +470,77 @@ TEST_F(ContentTemplates, TheResourceTablesHoldAMaterialForEveryColourAndSkin) {
       seen.insert({material->color.r, material->color.g, material->color.b});
     }
     EXPECT_EQ(seen.size(), table->size());
+  }
+}
+
+// The colour-blind aid holds in the shipped tables: the eight plug colours stay apart to a
+// normal eye and under full protanopia, deuteranopia and tritanopia (Machado, Oliveira and
+// Fernandes' 2009 simulation at severity 1, CIE 1976 colour difference in L*a*b*), and each
+// colour has an emblem of its own.
+namespace palette {
+
+using Rgb = std::array<double, 3>;
+
+double ToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+// A material's colour reaches the screen as written ("#3FA4FF" is 0x3F / 255, ...), so it is
+// taken as an sRGB display colour; the simulation works on its linear light.
+Rgb Simulate(const Rgb& srgb, const double (*m)[3]) {
+  const Rgb linear = {ToLinear(srgb[0]), ToLinear(srgb[1]), ToLinear(srgb[2])};
+  if (!m) return linear;
+  Rgb out{};
+  for (int i = 0; i < 3; ++i) out[i] = std::clamp(m[i][0] * linear[0] + m[i][1] * linear[1] + m[i][2] * linear[2], 0.0, 1.0);
+  return out;
+}
+
+Rgb Lab(const Rgb& linear) {
+  const double x = (0.4124 * linear[0] + 0.3576 * linear[1] + 0.1805 * linear[2]) / 0.95047;
+  const double y = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+  const double z = (0.0193 * linear[0] + 0.1192 * linear[1] + 0.9505 * linear[2]) / 1.08883;
+  const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+constexpr double kProtanopia[3][3] = {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
+                                      {-0.003882, -0.048116, 1.051998}};
+constexpr double kDeuteranopia[3][3] = {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
+                                        {-0.011820, 0.042940, 0.968881}};
+constexpr double kTritanopia[3][3] = {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602},
+                                      {0.004733, 0.691367, 0.303900}};
+
+}  // namespace palette
+
+TEST_F(ContentTemplates, ThePlugColoursStayApartForColourBlindEyesAndEachHasItsOwnMark) {
+  engine::GameObject* copy = Copy("Prefabs/Managers/Resources");
+  ASSERT_NE(copy, nullptr);
+  const ResourceManager& tables = *copy->GetComponent<ResourceManager>();
+  ASSERT_EQ(tables.plugMaterial.size(), 9u);
+  struct Eye {
+    const char* name;
+    const double (*matrix)[3];
+  };
+  const Eye eyes[] = {{"normal", nullptr},
+                      {"protanopia", palette::kProtanopia},
+                      {"deuteranopia", palette::kDeuteranopia},
+                      {"tritanopia", palette::kTritanopia}};
+  for (const Eye& eye : eyes) {
+    for (std::size_t a = 1; a < 9; ++a) {
+      for (std::size_t b = a + 1; b < 9; ++b) {
+        const glm::vec4 ca = tables.plugMaterial[a]->color, cb = tables.plugMaterial[b]->color;
+        const palette::Rgb la = palette::Lab(palette::Simulate({ca.r, ca.g, ca.b}, eye.matrix));
+        const palette::Rgb lb = palette::Lab(palette::Simulate({cb.r, cb.g, cb.b}, eye.matrix));
+        const double difference = std::hypot(la[0] - lb[0], la[1] - lb[1], la[2] - lb[2]);
+        // 20 is an unmistakable difference between two small plugs side by side.
+        EXPECT_GE(difference, 20.0) << eye.name << ": " << tables.plugMaterial[a]->name << " and "
+                                    << tables.plugMaterial[b]->name;
+      }
+    }
+  }
+  ASSERT_EQ(tables.colorMark.size(), 9u);
+  ASSERT_EQ(tables.markMaterial.size(), 9u);
+  for (std::size_t a = 1; a < 9; ++a) {
+    EXPECT_FALSE(tables.colorMark[a].Build().empty()) << a;
+    for (std::size_t b = a + 1; b < 9; ++b) EXPECT_FALSE(tables.colorMark[a] == tables.colorMark[b]) << a << " " << b;
   }
 }
 

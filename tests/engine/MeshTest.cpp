@@ -12,6 +12,7 @@
 #include "engine/asset/Template.h"
 #include "engine/asset/TemplateReader.h"
 #include "engine/base/Log.h"
+#include "engine/render/MeshPrism.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/MeshTube.h"
@@ -108,6 +109,10 @@ std::vector<ShapeCase> Shapes() {
        {0.5f, 1, 0.5f}, axis(0.5f), (n + 1) * 18, 4 * n * 8},
       {"ball capsule", MakeCapsule(0.5f, 1, n, 8), 4.0f / 3.0f * Pi * 0.125f, 0.03f, Vec3(-0.5f), Vec3(0.5f), Centre,
        (n + 1) * 17, 2 * n * 15},
+      // Given clockwise: the prism winds its faces outwards either way.
+      {"triangle prism", MakePrism({{0, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}}, 0.2f), 0.1f, 1e-5f,
+       {-0.5f, -0.1f, -0.5f}, {0.5f, 0.1f, 0.5f}, [](Vec3) { return Vec3(0, 0, -1.0f / 6.0f); }, 2 * 3 + 3 * 4,
+       2 + 3 * 2},
   };
 }
 
@@ -187,6 +192,51 @@ TEST(MeshShapes, ARoundedBoxIsFlatInTheMiddleOfEachFace) {
     ASSERT_LE(glm::length(p - inner), 0.05f + 1e-5f);
   }
   EXPECT_EQ(onTop, 4);  // the flat middle is one quad: the fewest triangles for a flat face
+}
+
+// A five-pointed star: every other corner is a notch, so most corners are not ears.
+std::vector<Vec2> Star(float outer, float inner) {
+  std::vector<Vec2> points;
+  for (int i = 0; i < 10; ++i) {
+    const float angle = Pi * 0.5f + Pi * static_cast<float>(i) / 5.0f;
+    const float r = i % 2 == 0 ? outer : inner;
+    points.push_back({r * std::cos(angle), r * std::sin(angle)});
+  }
+  return points;
+}
+
+TEST(MeshPrism, FillsConcaveOutlinesWithoutOverlapInEitherWinding) {
+  std::vector<Vec2> star = Star(0.5f, 0.2f);
+  // An L and a crescent-like notch shape: a corner whose neighbours' triangle holds a notch.
+  const std::vector<Vec2> ell = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  const std::vector<Vec2> notch = {{0, 0}, {4, 0}, {4, 3}, {2, 0.5f}, {0, 3}};
+  std::vector<Vec2> starClockwise(star.rbegin(), star.rend());
+  for (const std::vector<Vec2>& outline : {star, starClockwise, ell, notch}) {
+    const float area = std::abs(SignedArea2(outline)) * 0.5f;
+    const std::vector<std::uint32_t> fill = TriangulatePolygon(outline);
+    ASSERT_EQ(fill.size(), 3 * (outline.size() - 2));
+    float filled = 0;
+    for (std::size_t t = 0; t < fill.size(); t += 3) {
+      const Vec2 a = outline[fill[t]], b = outline[fill[t + 1]], c = outline[fill[t + 2]];
+      const float twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+      ASSERT_GT(twice, 0) << "triangle " << t / 3 << " is not anticlockwise";
+      filled += twice * 0.5f;
+    }
+    // Triangles that overlapped or spilled over a notch would add up to more than the outline.
+    EXPECT_NEAR(filled, area, area * 1e-5f);
+
+    const Mesh prism = MakePrism(outline, 0.1f);
+    EXPECT_EQ(ClosedSurfaceProblem(prism), "");
+    EXPECT_NEAR(SignedVolume(prism), area * 0.1f, area * 1e-4f);
+    for (std::size_t t = 0; t < prism.indices.size() / 3; ++t) {
+      const Vec3 face = glm::normalize(glm::cross(Corner(prism, t, 1) - Corner(prism, t, 0),
+                                                  Corner(prism, t, 2) - Corner(prism, t, 0)));
+      for (int corner = 0; corner < 3; ++corner) {
+        ASSERT_GT(glm::dot(face, prism.normals[prism.indices[t * 3 + static_cast<std::size_t>(corner)]]), 0.99f)
+            << "triangle " << t;
+      }
+    }
+  }
 }
 
 // A rope sagging between two plugs, bending in two planes.
@@ -372,6 +422,8 @@ TEST(MeshShapeField, ReadsEachShapeWithItsDefaults) {
       {R"({"shape": "torus", "segments": 6, "sides": 5})", MeshShape::Kind::Torus, 60},
       {R"({"shape": "cone", "radius": 1, "height": 2, "sides": 6})", MeshShape::Kind::Cone, 12},
       {R"({"shape": "capsule", "sides": 6, "rings": 2})", MeshShape::Kind::Capsule, 4 * 6 * 2},
+      {R"({"shape": "prism", "outline": [[0, 0], [1, 0], [1, 1], [0, 1]], "height": 0.1})", MeshShape::Kind::Prism,
+       2 * 2 + 4 * 2},
   };
   for (const Case& c : cases) {
     MeshShape shape;
@@ -404,6 +456,11 @@ TEST(MeshShapeField, RefusesWhatItCannotBuild) {
       {R"({"shape": "roundedBox", "radius": -0.1})", "\"radius\" must be 0 or more"},
       {R"({"shape": "cone", "sides": 2})", "\"sides\" must be 3 to 256"},
       {R"({"shape": "sphere", "rings": "many"})", "expected"},
+      {R"({"shape": "prism", "height": 0.1})", "a prism needs an \"outline\""},
+      {R"({"shape": "prism", "outline": [[0, 0], [1, 0]]})", "\"outline\" must be a list of 3 to 256"},
+      {R"({"shape": "prism", "outline": [[0, 0], [1, 0], "up"]})", "\"outline\" point 2"},
+      {R"({"shape": "prism", "outline": [[0, 0], [1, 1], [2, 2]]})", "\"outline\" encloses no area"},
+      {R"({"shape": "prism", "outline": [[0, 0], [1, 0], [0, 1]], "radius": 1})", "a prism has no \"radius\""},
   };
   for (const auto& [json, fragment] : cases) {
     MeshShape shape;

@@ -1,12 +1,14 @@
 // How a board looks: instruments grey or colourful with their animation and their one sound per
-// connection, the player's plug, wire and board skins, and the socket colours.
+// connection, the player's plug, wire and board skins, the socket colours and the colour marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Animator.h"
+#include "game/board/ColourMark.h"
 #include "game/board/InstrumentPad.h"
 #include "game/board/Pad.h"
 #include "game/board/Rope.h"
@@ -286,6 +288,150 @@ TEST_F(BoardLooksTest, SocketsShowTheirWantedColourAndNeutralOnesTheCreativeGrey
   third.gameObject().SetActive(true);
   EXPECT_TRUE(third.isAvailable);
   EXPECT_EQ(third.socket->materials()[0], resources->socketMaterial[0]);
+}
+
+// The colour-blind aid: the emblem of a plug's or a socket's colour rests on its top, follows the
+// colour and the plug skin, and a socket that wants no colour carries none.
+TEST_F(BoardLooksTest, EachColourStampsItsOwnMarkOnThePlugsAndTheSocketsThatWantIt) {
+  LevelController* board = LiveBoard("Board1");
+  const auto shape = [](engine::MeshShape::Kind kind, int sides) {
+    engine::MeshShape mark = engine::MeshShape::Of(kind);
+    mark.sides = sides;
+    mark.height = 0.06f;  // a flat emblem, as shipped
+    return mark;
+  };
+  resources->colorMark.assign(9, engine::MeshShape{});
+  for (int c = 1; c < 9; ++c) resources->colorMark[c] = shape(engine::MeshShape::Kind::Cylinder, 2 + c);
+  resources->markMaterial = resources->socketMaterial;  // any table of nine entries unlike the plugs'
+  // Plugs carry the mark ink of their colour; sockets the plug colour they want, on their hole.
+  const auto expectMark = [&](const engine::GameObject& owner, const engine::MeshRenderer& body, COLOR color,
+                              const std::vector<engine::MaterialRef>& inks) {
+    SCOPED_TRACE(owner.path());
+    const engine::MeshRenderer* mark = ColourMark::Find(owner);
+    if (color == COLOR::NONE) {
+      EXPECT_TRUE(!mark || !mark->gameObject().activeSelf());
+      return;
+    }
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->gameObject().activeSelf());
+    EXPECT_EQ(mark->shape(), resources->colorMark[static_cast<int>(color)]);
+    EXPECT_EQ(mark->materials()[0], inks[static_cast<int>(color)]);
+    const bool own = &body.gameObject() == &owner;
+    const float top = body.mesh()->bounds().max.y + (own ? 0.0f : body.gameObject().transform().localPosition().y);
+    // Its upper face just above the body's top, its lower one at or below it: resting, not floating.
+    const engine::Transform& place = mark->gameObject().transform();
+    const float half = place.localScale().y * mark->mesh()->bounds().size().y * 0.5f;
+    EXPECT_GT(place.localPosition().y + half, top);
+    EXPECT_LT(place.localPosition().y + half, top + 0.02f);
+    EXPECT_LE(place.localPosition().y - half, top);
+    EXPECT_FALSE(mark->castShadows());
+  };
+  const auto markSize = [](const Plug& plug, int skin) {
+    return ColourMark::Find(plug.plug[skin]->gameObject())->gameObject().transform().localScale().x;
+  };
+  // Capsule (skin 3) stands taller than the box (skin 2): the mark moves up with the skin, and
+  // on the capsule's round top it is smaller and reaches down into it.
+  for (int skin : {2, 3}) {
+    game->skinUsed[0] = skin;
+    board->ChangeSkinPlug(skin);
+    for (const engine::Ref<Plug>& plug : board->plugs) {
+      expectMark(plug->plug[skin]->gameObject(), *plug->plug[skin], plug->color, resources->markMaterial);
+    }
+  }
+  const Plug& first = *board->plugs[0];
+  EXPECT_LT(markSize(first, 3), markSize(first, 2) * 0.9f);
+  EXPECT_GE(markSize(first, 3), markSize(first, 2) * 0.5f);
+  const engine::Transform& onCapsule = ColourMark::Find(first.plug[3]->gameObject())->gameObject().transform();
+  EXPECT_GT(onCapsule.localScale().y, onCapsule.localScale().x) << "deeper than its own thickness";
+  for (const engine::Ref<Holder>& socket : board->holders) {
+    socket->SetColor();
+    expectMark(socket->gameObject(), *socket->socket, socket->needColor, resources->plugMaterial);
+  }
+  // A socket that changes what it wants changes its mark, and a neutral one hides it.
+  Holder& socket = *board->holders[0];
+  ASSERT_NE(socket.needColor, COLOR::NONE);
+  socket.needColor = COLOR::YELLOW;
+  socket.SetColor();
+  expectMark(socket.gameObject(), *socket.socket, COLOR::YELLOW, resources->plugMaterial);
+  socket.needColor = COLOR::NONE;
+  socket.SetColor();
+  expectMark(socket.gameObject(), *socket.socket, COLOR::NONE, resources->plugMaterial);
+  // Recolouring reuses the one mark.
+  Plug& plug = *board->plugs[0];
+  plug.SetColor(COLOR::PINK);
+  plug.SetColor(COLOR::RED);
+  int marks = 0;
+  for (engine::Transform* child : plug.plug[3]->gameObject().transform().children()) {
+    marks += child->gameObject().name() == ColourMark::ObjectName;
+  }
+  EXPECT_EQ(marks, 1);
+  expectMark(plug.plug[3]->gameObject(), *plug.plug[3], COLOR::RED, resources->markMaterial);
+}
+
+// The seat pop swells only the shown variant and settles exactly on its size; the plug's own
+// transform (its collider, its height) never moves with it.
+TEST_F(BoardLooksTest, ASeatedPlugPopsItsLookAndSettlesOnItsSize) {
+  LevelController* board = LiveBoard("Board1");
+  Plug& plug = *board->plugs[0];
+  engine::Transform& look = plug.plug[game->skinUsed[0]]->gameObject().transform();
+  const engine::Vec3 lookSize = look.localScale();
+  const engine::Vec3 plugSize = plug.transform().localScale();
+  PressDragRelease(plug, board->holders[2]->transform().position());
+  float widest = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    app->AdvanceFrame();
+    widest = std::max(widest, look.localScale().x);
+    ASSERT_EQ(plug.transform().localScale(), plugSize) << "frame " << frame;
+  }
+  EXPECT_GT(widest, lookSize.x * 1.05f) << "it popped";
+  EXPECT_LT(widest, lookSize.x * 1.25f) << "a small pop";
+  EXPECT_EQ(look.localScale(), lookSize);
+}
+
+// Solving the board runs a wave of pops over every plug, in board order, after the last seat
+// pop; each look comes back exactly to its size and the plugs' own transforms never move.
+TEST_F(BoardLooksTest, ASolvedBoardCelebratesWithAWaveOfPopsAcrossItsPlugs) {
+  LevelController* board = LiveBoard("Board1");
+  ASSERT_EQ(board->plugs.size(), 4u);
+  Plug& blue1 = *board->plugs[0];
+  Plug& blue2 = *board->plugs[1];
+  Plug& orange1 = *board->plugs[2];
+  Plug& orange2 = *board->plugs[3];
+  // Blue wants sockets 1 and 5, orange 2 and 4; 3 and 6 want nothing.
+  DragPlug(blue1, *board, 3);
+  DragPlug(orange1, *board, 2);
+  DragPlug(blue1, *board, 1);
+  DragPlug(blue2, *board, 6);
+  DragPlug(orange2, *board, 4);
+  ASSERT_FALSE(board->WinChecker());
+  EXPECT_FALSE(board->Celebrated()) << "no celebration before the board is solved";
+  app->AdvanceSeconds(Plug::POP_TIME);  // the last seat pop is over
+
+  std::vector<engine::Transform*> looks;
+  std::vector<engine::Vec3> rest, placed;
+  for (const engine::Ref<Plug>& plug : board->plugs) {
+    looks.push_back(&plug->plug[game->skinUsed[0]]->gameObject().transform());
+    rest.push_back(looks.back()->localScale());
+    placed.push_back(plug->transform().localScale());
+  }
+  PressDragRelease(blue2, board->holders[4]->transform().position());
+  std::vector<int> firstSwell(looks.size(), -1);
+  for (int frame = 0; frame < 150; ++frame) {
+    app->AdvanceFrame();
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+      ASSERT_EQ(board->plugs[i]->transform().localScale(), placed[i]);
+      if (firstSwell[i] < 0 && looks[i]->localScale().x > rest[i].x * 1.05f) firstSwell[i] = frame;
+    }
+  }
+  ASSERT_TRUE(board->WinChecker());
+  EXPECT_TRUE(board->Celebrated());
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    EXPECT_GE(firstSwell[i], 0) << "plug " << i << " popped";
+    EXPECT_EQ(looks[i]->localScale(), rest[i]) << "plug " << i;
+  }
+  // The plugs that did not just seat pop one after another, in board order.
+  EXPECT_LT(firstSwell[0], firstSwell[2]);
+  EXPECT_LT(firstSwell[2], firstSwell[3]);
 }
 
 }  // namespace

@@ -100,19 +100,45 @@ Json PadObject(const Layout& layout) {
           {"children", skins}};
 }
 
+Json Named(const std::string& table, const std::string& material) {
+  return {{"$asset", table}, {"material", material}};
+}
+
+// A socket is a ring of the wanted colour, wide enough to show round a seated plug, around a
+// dark hole that its emblem sits in.
+Json SocketHole() {
+  Json mesh = {{"shape", "cylinder"}, {"radius", Num(0.3)}, {"height", Num(0.04)}, {"sides", 24}};
+  return {{"name", "Hole"},
+          {"transform", {{"position", Vec(0, -0.01, 0)}}},
+          {"components", Json::array({Renderer(std::move(mesh), Named("Materials/Board", "SocketHole"))})}};
+}
+
+// The plug's two metal prongs under its body, reaching down into the socket when seated.
+Json PlugPins() {
+  Json pins = Json::array();
+  for (const double x : {-0.17, 0.17}) {
+    Json mesh = {{"shape", "roundedBox"}, {"size", Vec(0.1, 0.44, 0.18)}, {"radius", Num(0.03)}, {"segments", 2}};
+    pins.push_back({{"name", x < 0 ? "PinLeft" : "PinRight"},
+                    {"transform", {{"position", Vec(x, -0.68, 0)}}},
+                    {"components", Json::array({Renderer(std::move(mesh), Named("Materials/Board", "Chrome"))})}});
+  }
+  return {{"name", "Pins"}, {"children", pins}};
+}
+
 Json SocketsObject(const LevelDesign& design) {
   Json sockets = Json::array();
   for (int k = 1; k <= static_cast<int>(design.socketColor.size()); ++k) {
     const std::string name = "Socket" + std::to_string(k);
     const GridPoint at = start_grid::Position(k, design.difficulty);
-    Json mesh = {{"shape", "cylinder"}, {"radius", Num(0.35)}, {"height", Num(0.1)}, {"sides", 20}};
+    Json mesh = {{"shape", "torus"}, {"radius", Num(0.33)}, {"tubeRadius", Num(0.065)}, {"segments", 28}, {"sides", 10}};
     sockets.push_back(
         {{"name", name},
-         {"transform", {{"position", Vec(at.x, 0, at.z)}}},
+         {"transform", {{"position", Vec(at.x, 0.02, at.z)}}},
          {"components",
           Json::array({Component("Holder", {{"socket", Ref("Sockets/" + name, "MeshRenderer")},
                                             {"needColor", ColorName(design.socketColor[k - 1])}}),
-                       Component("CheckAvailable"), Renderer(std::move(mesh), Indexed("Materials/Socket", 0))})}});
+                       Component("CheckAvailable"), Renderer(std::move(mesh), Indexed("Materials/Socket", 0))})},
+         {"children", Json::array({SocketHole()})}});
   }
   return {{"name", "Sockets"}, {"components", Json::array({Component("SetupPad")})}, {"children", sockets}};
 }
@@ -129,6 +155,7 @@ Json PlugObject(const std::string& setName, int index, const SetDesign& set, int
                      {"active", skin == 0},
                      {"components", Json::array({Renderer(PlugSkinMesh(skin), Indexed("Materials/Plug", 0))})}});
   }
+  skins.push_back(PlugPins());
   const GridPoint at = start_grid::Position(set.placement[index], difficulty);
   return {{"name", name},
           {"transform", {{"position", Vec(at.x, at.y, at.z)}, {"scale", Vec(0.5, set.height, 0.5)}}},

@@ -1,5 +1,7 @@
 #include "engine/render/gles3/Gles3Renderer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/Log.h"
@@ -88,6 +90,7 @@ void Gles3Renderer::Draw(const RenderFrame& frame) {
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (frame.hasCamera) {
+    DrawBackdrop(frame.camera);
     DrawMeshes(frame);
     DrawParticles(frame);
   }
@@ -122,6 +125,24 @@ void Gles3Renderer::DrawShadowPass(const RenderFrame& frame) {
   SJ_GL_CHECK("glDrawElementsInstanced (shadow)");
   shadowMap_->EndPass();
   stats_.drawCalls += stats_.shadowCalls;
+}
+
+void Gles3Renderer::DrawBackdrop(const CameraData& camera) {
+  if (!(camera.backdropShade > 0)) return;
+  // Behind everything and touching no depth, so the scene draws over it as over the clear.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  const auto& backdrop = programs_->backdrop;
+  backdrop.program.Use();
+  const Color& clear = camera.clearColor;
+  glUniform4f(backdrop.color, clear.r, clear.g, clear.b, clear.a);
+  glUniform1f(backdrop.shade, std::min(camera.backdropShade, 1.0f));
+  glBindVertexArray(0);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  SJ_GL_CHECK("glDrawArrays (backdrop)");
 }
 
 void Gles3Renderer::DrawMeshes(const RenderFrame& frame) {

@@ -27,6 +27,8 @@ class UiBatcher;
 
 namespace engine {
 
+struct CameraData;
+
 class Gles3Renderer final : public Renderer {
  public:
   // What the last Draw did.
@@ -70,6 +72,8 @@ class Gles3Renderer final : public Renderer {
 
  private:
   void DrawShadowPass(const RenderFrame& frame);
+  // The camera's soft backdrop over the clear colour, when it asks for one.
+  void DrawBackdrop(const CameraData& camera);
   void DrawMeshes(const RenderFrame& frame);
   void DrawParticles(const RenderFrame& frame);
   void DrawUi(const RenderFrame& frame);

@@ -9,6 +9,7 @@ bool Programs::Build(std::string* error) {
   if (!lit.program.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
       !shadow.program.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !particle.program.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+      !backdrop.program.Build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, error) ||
       !ui.program.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) {
     return false;
   }
@@ -31,6 +32,9 @@ bool Programs::Build(std::string* error) {
   particle.viewProjection = particle.program.Uniform("uViewProjection");
   particle.cameraRight = particle.program.Uniform("uCameraRight");
   particle.cameraUp = particle.program.Uniform("uCameraUp");
+
+  backdrop.color = backdrop.program.Uniform("uColor");
+  backdrop.shade = backdrop.program.Uniform("uShade");
 
   ui.pixelToClip = ui.program.Uniform("uPixelToClip");
   ui.program.Use();

@@ -1,5 +1,5 @@
 #pragma once
-// The backend's four programs, built from ShaderSources, with their uniforms looked up once.
+// The backend's programs, built from ShaderSources, with their uniforms looked up once.
 #include <string>
 
 #include "engine/render/gles3/ShaderProgram.h"
@@ -20,6 +20,10 @@ struct Programs {
     ShaderProgram program;
     GLint viewProjection = -1, cameraRight = -1, cameraUp = -1;
   } particle;
+  struct Backdrop {
+    ShaderProgram program;
+    GLint color = -1, shade = -1;
+  } backdrop;
   struct Ui {
     ShaderProgram program;
     GLint pixelToClip = -1;
@@ -29,7 +33,7 @@ struct Programs {
   static constexpr GLint kTextureUnit = 0;
   static constexpr GLint kShadowUnit = 1;
 
-  // Compiles and links all four, binding samplers to their units; false with the first
+  // Compiles and links them all, binding samplers to their units; false with the first
   // compiler or linker message in `error`.
   bool Build(std::string* error);
 };

@@ -160,6 +160,42 @@ void main() {
 }
 )";
 
+const char* const kBackdropVertex = R"(#version 300 es
+out vec2 vUv;
+
+void main() {
+  // Vertices 0, 1, 2 at (-1, -1), (3, -1), (-1, 3): one triangle that covers the screen.
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  vUv = corner * 0.5 + 0.5;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kBackdropFragment = R"(#version 300 es
+precision highp float;
+
+in vec2 vUv;
+
+uniform vec4 uColor;
+uniform float uShade;
+
+out vec4 fragColor;
+
+void main() {
+  // Towards white at the top, a little deeper at the bottom, and a wide vignette that only
+  // reaches the corners; centred a little above the middle, where the board sits.
+  vec3 color = mix(uColor.rgb, vec3(1.0), uShade * 0.55 * smoothstep(0.35, 1.0, vUv.y));
+  // Deepening towards the colour's own square keeps its hue where plain darkening would grey it.
+  vec3 deep = uColor.rgb * uColor.rgb;
+  color = mix(color, deep, uShade * 0.8 * (1.0 - smoothstep(0.0, 0.55, vUv.y)));
+  float reach = length((vUv - vec2(0.5, 0.55)) * vec2(1.1, 0.9));
+  color = mix(color, deep, uShade * 1.6 * smoothstep(0.45, 1.0, reach));
+  // Half a step of noise breaks the 8-bit bands such a slow ramp would show.
+  float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+  fragColor = vec4(color + noise / 255.0, uColor.a);
+}
+)";
+
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

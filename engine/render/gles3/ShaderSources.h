@@ -14,6 +14,9 @@ extern const char* const kShadowFragment;
 // Camera-facing round particles, instanced, blended.
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+// The camera's soft backdrop: one triangle over the whole screen, no vertex inputs.
+extern const char* const kBackdropVertex;
+extern const char* const kBackdropFragment;
 // UI quads in screen pixels: sprites and signed-distance glyphs in one batch.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
