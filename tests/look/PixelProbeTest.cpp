@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/asset/AssetStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MaterialTable.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/EnumNames.h"
@@ -82,6 +83,18 @@ double StrongShare(const GalleryPicture& frame, engine::Vec3 at, int half) {
   return all ? static_cast<double>(strong) / static_cast<double>(all) : 0;
 }
 
+// From a plug body's centre a little way down its side that faces the camera, in world units (a
+// body is about half a unit across): its top carries the colour's emblem.
+engine::Vec3 TowardCamera(engine::Vec3 body) {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return {};
+  engine::Vec3 flat = camera->transform().position() - body;
+  flat.y = 0;
+  const float length = std::sqrt(flat.x * flat.x + flat.z * flat.z);
+  if (length <= 0) return {};
+  return engine::Vec3{flat.x / length * 0.27f, -0.1f, flat.z / length * 0.27f};
+}
+
 class PixelProbe : public testing::Test {
  protected:
   void Start(long level = 0) {
@@ -111,6 +124,8 @@ TEST_F(PixelProbe, EachPlugShowsItsMaterialsColourWhereTheCameraProjectsIt) {
     palette.push_back({material.name, {255 * material.color.r, 255 * material.color.g, 255 * material.color.b}});
   }
   ASSERT_NE(board(), nullptr);
+  // The first board's hint (a hand over a plug) would cover a plug's side.
+  UIManager::Instance()->SetActiveTutorial(false);
   const GalleryPicture frame = game->Frame();
   int probed = 0;
   std::vector<std::string> colours;
@@ -124,7 +139,8 @@ TEST_F(PixelProbe, EachPlugShowsItsMaterialsColourWhereTheCameraProjectsIt) {
         if (variant && variant->gameObject().activeInHierarchy()) body = variant.get();
       }
       ASSERT_NE(body, nullptr) << plug->gameObject().path() << " shows no body";
-      const engine::Vec3 at = game->OnScreen(body->transform().position());
+      const engine::Vec3 centre = body->transform().position();
+      const engine::Vec3 at = game->OnScreen(centre + TowardCamera(centre));
       const Rgb seen = PatchAt(frame, static_cast<int>(at.x), static_cast<int>(at.y));
       const auto nearest = std::min_element(palette.begin(), palette.end(), [&](const auto& a, const auto& b) {
         return ChromaDistance(a.second, seen) < ChromaDistance(b.second, seen);
