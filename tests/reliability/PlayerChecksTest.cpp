@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/TempFolders.h"
 #include "tests/reliability/PlayerChecks.h"
 #include "tests/reliability/PlayerState.h"
 #include "tests/reliability/StoreFile.h"
@@ -96,9 +97,8 @@ TEST(PlayerChecks, WealthCountsWhatTheSkinsCost) {
 class StoreFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) / ("store-file-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = testing_support::TempFolders::Fresh(
+        "store-file-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
   fs::path File() const { return folder_ / "settings.db"; }
   // A store file in the game's layout holding `rows` (key, kind, value as SQL).
