@@ -162,5 +162,31 @@ TEST_F(StoreFileTest, ADamagedFileIsAProblemAndAMissingOneIsAFreshPlayer) {
   EXPECT_TRUE(damaged.rows.empty());
 }
 
+TEST_F(StoreFileTest, AFileCutWhileTheStoreSetItUpIsAFreshPlayerButAStrangeOneIsAProblem) {
+  // A power cut while the game made the file leaves a database without a table, or pages torn
+  // that SQLite's journal takes back to none: nothing was saved yet.
+  Write({});
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE settings", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  const StoreFile empty = StoreFile::Read(File());
+  EXPECT_TRUE(empty.exists);
+  EXPECT_EQ(Joined(empty.problems), "");
+  EXPECT_TRUE(empty.rows.empty());
+
+  // A database with tables of its own but not the game's is not a store at all.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other (x)", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  const StoreFile strange = StoreFile::Read(File());
+  EXPECT_NE(Joined(strange.problems).find("no such table: settings"), std::string::npos) << Joined(strange.problems);
+}
+
 }  // namespace
 }  // namespace reliability
