@@ -240,24 +240,23 @@ SettingsDatabase::OpenResult SettingsDatabase::Load(SettingsMap& values) {
 }
 
 SettingsDatabase::OpenResult SettingsDatabase::ChooseJournal() {
-  // Write-ahead log with synchronous=NORMAL: a flush appends its pages and a commit record to
-  // the -wal file, and on the next open SQLite ignores any transaction whose commit record is
-  // missing, so a process killed in the middle of a flush leaves all of the old values or all
-  // of the new ones. NORMAL skips the fsync on every commit, which is what makes a flush at
-  // the end of a frame cheap; the data is already with the operating system, so it survives a
-  // crash of the game, and a power cut can at worst lose the last few flushes, never tear one.
+  // Write-ahead log with synchronous=FULL: a flush appends its pages and a commit record to the
+  // -wal file and syncs it before the flush returns, and on the next open SQLite ignores any
+  // transaction whose commit record is missing. So a process killed in the middle of a flush
+  // leaves all of the old values or all of the new ones, and a power cut takes back at most
+  // the flush under way: a level won or a skin bought stays once its flush returned. NORMAL
+  // would skip that sync and leave every commit since the last checkpoint (at worst all of a
+  // session's progress) to the operating system's cache, which a power cut empties. The sync
+  // costs a flush a few milliseconds, and the game flushes only on frames that wrote.
   // Where the file system cannot do WAL (it needs shared memory), SQLite keeps its rollback
-  // journal, which is atomic only with synchronous=FULL.
-  bool wal = false;
+  // journal, which is atomic only with synchronous=FULL too.
   {
     SqliteStatement mode;
     int rc = SqliteStatement::Prepare(db_, "PRAGMA journal_mode = WAL", mode);
     if (rc == SQLITE_OK) rc = mode.Step();
     if (rc != SQLITE_ROW) return Failure(rc, "cannot choose its journal");
-    wal = mode.ColumnText(0) == "wal";
   }
-  const char* synchronous = wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
-  const int rc = sqlite3_exec(db_, synchronous, nullptr, nullptr, nullptr);
+  const int rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Failure(rc, "cannot choose its journal");
   return {};
 }

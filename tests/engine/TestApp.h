@@ -3,20 +3,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/app/headless/HeadlessApp.h"
 #include "engine/base/Log.h"
+#include "tests/engine/TempFolders.h"
 
 namespace testing_support {
 
-inline std::filesystem::path FreshFolder(const std::string& name) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("sj-test-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+// An empty temporary folder of this test, removed when the test program ends.
+inline std::filesystem::path FreshFolder(const std::string& name) { return TempFolders::Fresh(name); }
 
 inline std::unique_ptr<engine::HeadlessApp> MakeApp(const std::string& name,
                                                     std::filesystem::path assets = {}) {

@@ -22,6 +22,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/RichText.h"
+#include "tests/engine/TempFolders.h"
 
 using namespace engine;
 
@@ -180,7 +181,7 @@ TEST(FontRead, RefusesWhatIsNotAFont) {
 TEST(FontRead, AStoreNamesTheBrokenFontFile) {
   Log::SetEcho(false);
   Log::ClearHistory();
-  const auto root = std::filesystem::temp_directory_path() / "sj-test-broken-font";
+  const auto root = testing_support::TempFolders::Fresh("broken-font");
   std::filesystem::create_directories(root / "Fonts");
   {
     std::FILE* file = std::fopen((root / "Fonts" / "Bad.ttf").c_str(), "wb");
@@ -194,7 +195,6 @@ TEST(FontRead, AStoreNamesTheBrokenFontFile) {
   EXPECT_NE(Log::History().back().text.find("Fonts/Bad.ttf"), std::string::npos) << Log::History().back().text;
   EXPECT_TRUE(store.Has("Fonts/Bad"));
   EXPECT_FALSE(store.Has("Fonts/Default"));
-  std::filesystem::remove_all(root);
   Log::SetEcho(true);
 }
 

@@ -276,6 +276,7 @@ class ExitAfterAward : public engine::Component {
 };
 
 TEST_F(ShopPurchase, AKillRightAfterTheAwardKeepsCoinsAndSkinsTogether) {
+  ShopAssetRoot();  // made before the fork, so this process owns it and removes it at the end
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -185,6 +185,7 @@ TEST_F(StateDump, ARecordedSessionReplaysOnACopyOfItsDataToTheSameDump) {
 
   std::string error;
   const std::filesystem::path recording = copy.parent_path() / (copy.filename().string() + ".jsonl");
+  testing_support::TempFolders::RemoveAtExit(recording);
   auto recorder = engine::InputRecorder::Open(recording, &error);
   ASSERT_NE(recorder, nullptr) << error;
   recorder->Attach(app->input(), app->clock());

@@ -157,20 +157,13 @@ PlayerState CrashLoop::Judge(Stop& stop) {
   Append(stop.problems, "the saved player: ", CheckSaved(after));
   Append(stop.problems, "since the last run: ", CheckProgress(before_, after));
 
-  // What the player reported done was saved; a drop or a scatter may lose what was not synced.
+  // What the player reported done was saved: it reports a board once the flush holding its
+  // coins returned, and a flush syncs before it returns, so no kill or cut may take it back.
   const PlayerReport reported = PlayerReport::Read(stop.run.stdoutFile);
-  const bool lost = reported.coins > after.record.money || reported.levelReached > after.record.latestLevel;
-  if (!lost) return after;
-  if (!Cutting() || stop.cutKind == 0) {
+  if (reported.coins > after.record.money || reported.levelReached > after.record.latestLevel) {
     stop.problems.push_back("the run reported " + std::to_string(reported.coins) + " coins and level " +
                             std::to_string(reported.levelReached) + " reached; the store holds " + after.Summary());
-    return after;
   }
-  ++cutsThatLost_;
-  mostCoinsLost_ = std::max(mostCoinsLost_, reported.coins - after.record.money);
-  const auto boardsLost = std::count_if(reported.purses.begin(), reported.purses.end(),
-                                        [&](std::int64_t purse) { return purse > after.record.money; });
-  mostBoardsLost_ = std::max(mostBoardsLost_, static_cast<int>(boardsLost));
   return after;
 }
 
@@ -223,10 +216,6 @@ void CrashLoop::PrintSummary() const {
                 workload.stopped, workload.finished, workload.seconds);
     if (Cutting()) std::printf(", %llu store operations", static_cast<unsigned long long>(workload.operations));
     std::printf(")\n");
-  }
-  if (Cutting()) {
-    std::printf("  drop and scatter cuts that took back reported progress: %d; at most %d boards and %lld coins\n",
-                cutsThatLost_, mostBoardsLost_, static_cast<long long>(mostCoinsLost_));
   }
   std::printf("  the last player: %s\n", before_.Summary().c_str());
 }

@@ -7,7 +7,8 @@
 //
 //   Kill      the game is SIGKILLed at a random time
 //   PowerCut  the game runs on the power-cut VFS and stops at a random store operation, with the
-//             writes since the last sync kept (crash), lost (drop) or partly kept (scatter)
+//             writes since the last sync kept (crash), lost (drop) or partly kept (scatter);
+//             either way what the run reported saved must be there
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -77,9 +78,6 @@ class CrashLoop {
   PlayerState before_;  // the saved player the next run starts from
   int runs_ = 0;
   int failures_ = 0;
-  int cutsThatLost_ = 0;  // drop and scatter cuts that took back reported progress
-  int mostBoardsLost_ = 0;
-  std::int64_t mostCoinsLost_ = 0;
 };
 
 }  // namespace reliability

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/TempFolders.h"
 #include "tests/reliability/PlayerChecks.h"
 #include "tests/reliability/PlayerState.h"
 #include "tests/reliability/StoreFile.h"
@@ -96,9 +97,8 @@ TEST(PlayerChecks, WealthCountsWhatTheSkinsCost) {
 class StoreFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) / ("store-file-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = testing_support::TempFolders::Fresh(
+        "store-file-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
   fs::path File() const { return folder_ / "settings.db"; }
   // A store file in the game's layout holding `rows` (key, kind, value as SQL).
@@ -160,6 +160,32 @@ TEST_F(StoreFileTest, ADamagedFileIsAProblemAndAMissingOneIsAFreshPlayer) {
   EXPECT_TRUE(damaged.exists);
   EXPECT_FALSE(damaged.problems.empty());
   EXPECT_TRUE(damaged.rows.empty());
+}
+
+TEST_F(StoreFileTest, AFileCutWhileTheStoreSetItUpIsAFreshPlayerButAStrangeOneIsAProblem) {
+  // A power cut while the game made the file leaves a database without a table, or pages torn
+  // that SQLite's journal takes back to none: nothing was saved yet.
+  Write({});
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE settings", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  const StoreFile empty = StoreFile::Read(File());
+  EXPECT_TRUE(empty.exists);
+  EXPECT_EQ(Joined(empty.problems), "");
+  EXPECT_TRUE(empty.rows.empty());
+
+  // A database with tables of its own but not the game's is not a store at all.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other (x)", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  const StoreFile strange = StoreFile::Read(File());
+  EXPECT_NE(Joined(strange.problems).find("no such table: settings"), std::string::npos) << Joined(strange.problems);
 }
 
 }  // namespace

@@ -73,7 +73,11 @@ StoreFile StoreFile::Read(const std::filesystem::path& file) {
     store.problems.push_back(error);
   } else if (verdict != std::vector<std::string>{"ok"}) {
     for (const std::string& line : verdict) store.problems.push_back("integrity_check: " + line);
-  } else {
+  } else if (std::vector<std::string> objects; !Column(db, "SELECT name FROM sqlite_master", objects, error)) {
+    store.problems.push_back(error);
+  } else if (!objects.empty()) {
+    // A database without a single table is one the game had not set up yet (a cut while it
+    // made the file); it starts afresh on it, as on a missing file.
     ReadRows(db, store);
   }
   sqlite3_close_v2(db);

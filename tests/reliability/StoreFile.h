@@ -20,8 +20,9 @@ struct StoreFile {
   std::vector<std::string> problems;     // what SQLite or the row layout found wrong
   std::map<std::string, StoredValue> rows;
 
-  // Reads `file`. A missing file is no problem (a fresh player); anything else that cannot be
-  // opened, checked or decoded is.
+  // Reads `file`. A missing file is no problem (a fresh player), nor is a database without a
+  // single table (one the game was still making when the power went); anything else that cannot
+  // be opened, checked or decoded is.
   static StoreFile Read(const std::filesystem::path& file);
 };
 
