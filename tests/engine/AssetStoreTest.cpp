@@ -561,6 +561,27 @@ TEST_F(AssetStoreWav, ReadsEachSampleFormat) {
   }
 }
 
+TEST_F(AssetStoreWav, SixteenBitFilesAreKeptAsSixteenBitSamples) {
+  // Half the memory of floats, read back as the same values; finer files stay floats.
+  Write("Audio/Pcm16.wav", Riff(Chunk("fmt ", Fmt(1, 1, 48000, 16)) + Chunk("data", Pcm16({16384, -32768, 1, 32767}))));
+  Write("Audio/Pcm24.wav", Riff(Chunk("fmt ", Fmt(1, 1, 48000, 24)) + Chunk("data", Pcm24({4194304}))));
+  const auto sixteen = store().Load<AudioClip>("Audio/Pcm16");
+  const auto twentyFour = store().Load<AudioClip>("Audio/Pcm24");
+  ASSERT_NE(sixteen, nullptr) << History();
+  ASSERT_NE(twentyFour, nullptr) << History();
+  EXPECT_EQ(sixteen->format(), AudioClip::Format::Int16);
+  EXPECT_EQ(sixteen->int16Samples(), (std::vector<std::int16_t>{16384, -32768, 1, 32767}));
+  EXPECT_TRUE(sixteen->floatSamples().empty());
+  EXPECT_EQ(sixteen->samples()[1], -1.0f);
+  EXPECT_EQ(sixteen->samples()[2], 1.0f / 32768);
+  EXPECT_EQ(twentyFour->format(), AudioClip::Format::Float);
+  // Written out again, a 16-bit clip keeps every sample as it was.
+  ASSERT_TRUE(WriteWav(root_ / "Audio/Again.wav", *sixteen));
+  const auto again = store().Load<AudioClip>("Audio/Again");
+  ASSERT_NE(again, nullptr) << History();
+  EXPECT_EQ(again->int16Samples(), sixteen->int16Samples());
+}
+
 TEST_F(AssetStoreWav, SkipsUnknownAndPaddedChunks) {
   // An odd-sized LIST chunk (padded) before fmt, a "fact" chunk between fmt and data, and
   // metadata after the data that claims more than is there (it is never needed).
@@ -686,6 +707,7 @@ TEST_F(AssetStoreOgg, DecodesTheFixtureTone) {
   EXPECT_EQ(clip->sampleRate(), 22050);
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_EQ(clip->frames(), 1103u);  // 0.05 s, as the encoder wrote it
+  EXPECT_EQ(clip->format(), AudioClip::Format::Int16) << "decoded to 16-bit samples, as for a sound card";
   float peak = 0.0f;
   for (float sample : clip->samples()) {
     ASSERT_LE(std::fabs(sample), 1.0f);
