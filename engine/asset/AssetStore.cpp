@@ -12,6 +12,7 @@
 
 #include "engine/asset/AssetPath.h"
 #include "engine/asset/JsonText.h"
+#include "engine/asset/PngCheck.h"
 #include "engine/asset/ReadWholeFile.h"
 #include "engine/asset/TemplateReader.h"
 #include "engine/audio/OggReader.h"
@@ -209,8 +210,11 @@ std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const std::st
 
 std::shared_ptr<Asset> AssetStore::ReadSprite(const AssetFile& file, const std::string& contents,
                                               std::string& error) {
-  std::shared_ptr<Sprite> image = Sprite::DecodePng(Bytes(contents), &error);
-  if (!image) return nullptr;
+  // Checked whole now, decoded when first drawn.
+  const std::optional<PngHeader> header = CheckPng(Bytes(contents), &error);
+  if (!header) return nullptr;
+  std::shared_ptr<Sprite> image =
+      Sprite::FromPng(std::vector<std::uint8_t>(contents.begin(), contents.end()), header->width, header->height);
   const std::string sheetFile = index_.SheetFor(file);
   if (sheetFile.empty()) return image;
 

@@ -774,6 +774,65 @@ TEST_F(AssetStoreSprite, DecodesPixelsTopRowFirst) {
   }
 }
 
+TEST_F(AssetStoreSprite, PixelsAreDecodedWhenFirstAskedFor) {
+  const std::vector<std::uint8_t> rgba = {1, 2, 3, 4, 5, 6, 7, 8};
+  Write("Textures/Pair.png", Png(2, 1, 4, rgba));
+  const auto sprite = store().Load<Sprite>("Textures/Pair");
+  ASSERT_NE(sprite, nullptr) << History();
+  EXPECT_FALSE(sprite->decoded()) << "loading reads the size, not the pixels";
+  EXPECT_EQ(sprite->width(), 2);
+  EXPECT_EQ(sprite->height(), 1);
+  EXPECT_EQ(sprite->pixels(), rgba);
+  EXPECT_TRUE(sprite->decoded());
+  EXPECT_EQ(sprite->pixels(), rgba);
+}
+
+// The CRC-32 a PNG chunk ends with, over its type and data.
+std::uint32_t ChunkCrc(std::string_view typeAndData) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char byte : typeAndData) {
+    c ^= static_cast<std::uint8_t>(byte);
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+TEST_F(AssetStoreSprite, ADamagedPngIsRefusedAtLoadThoughNotYetDecoded) {
+  const std::string png = SolidPng(3, 3, {1, 2, 3, 4});
+  // Any one byte changed after the signature breaks a length, a type or a checksum.
+  for (std::size_t at = 8; at < png.size(); ++at) {
+    std::string damaged = png;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+    const std::string path = "Textures/Damaged" + std::to_string(at);
+    Write(path + ".png", damaged);
+    Log::ClearHistory();
+    EXPECT_EQ(store().Load(path), nullptr) << "byte " << at;
+    EXPECT_TRUE(Logged(LogLevel::Error, "cannot load " + path + ".png: not a readable PNG")) << History();
+  }
+}
+
+TEST_F(AssetStoreSprite, APngWholeButUndecodableShowsTransparentAndSaysSo) {
+  // Every chunk whole and checked, but the image data is not a compressed stream: only the
+  // decode finds that out, when the sprite is first drawn.
+  const std::string png = SolidPng(3, 2, {1, 2, 3, 4});
+  const std::size_t idat = png.find("IDAT") - 4;
+  const auto length = static_cast<std::size_t>((static_cast<std::uint8_t>(png[idat]) << 24) |
+                                               (static_cast<std::uint8_t>(png[idat + 1]) << 16) |
+                                               (static_cast<std::uint8_t>(png[idat + 2]) << 8) |
+                                               static_cast<std::uint8_t>(png[idat + 3]));
+  std::string forged = png;
+  for (std::size_t i = 0; i < length; ++i) forged[idat + 8 + i] = static_cast<char>(0xFF);
+  const std::uint32_t crc = ChunkCrc(std::string_view(forged).substr(idat + 4, 4 + length));
+  for (int i = 0; i < 4; ++i) forged[idat + 8 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
+  Write("Textures/Forged.png", forged);
+  const auto sprite = store().Load<Sprite>("Textures/Forged");
+  ASSERT_NE(sprite, nullptr) << History();
+  EXPECT_EQ(sprite->width(), 3);
+  Log::ClearHistory();
+  EXPECT_EQ(sprite->pixels(), std::vector<std::uint8_t>(3 * 2 * 4, 0));
+  EXPECT_TRUE(Logged(LogLevel::Error, "sprite Textures/Forged cannot be drawn")) << History();
+}
+
 TEST_F(AssetStoreSprite, GreyAndRgbPngsBecomeRgba) {
   Write("Textures/Grey.png", Png(2, 1, 1, {0, 200}));
   Write("Textures/Rgb.png", Png(1, 1, 3, {1, 2, 3}));
