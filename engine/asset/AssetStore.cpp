@@ -91,6 +91,30 @@ void AssetStore::CompletePending() {
   }
 }
 
+std::size_t AssetStore::ReleaseUnused() {
+  std::size_t released = 0;
+  // A template going lets go of the clips, sprites and tables its objects held: look again.
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+      const Loaded& loaded = it->second;
+      if (loaded.asset.use_count() == 1 && loaded.askedIn < round_ && !loaded.asset->keptLoaded()) {
+        it = cache_.erase(it);
+        ++released;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  ++round_;
+  return released;
+}
+
+bool AssetStore::IsLoaded(std::string_view path) const {
+  return std::any_of(cache_.begin(), cache_.end(), [path](const auto& entry) { return entry.second.asset->path() == path; });
+}
+
 AssetStore& AssetStore::Main() {
   static AssetStore fallback{std::filesystem::path()};
   return mainStore ? *mainStore : fallback;
@@ -145,7 +169,10 @@ std::shared_ptr<Asset> AssetStore::Find(std::string_view path, const KindTest& w
 }
 
 std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& error) {
-  if (const auto hit = cache_.find(file.file); hit != cache_.end()) return hit->second;
+  if (const auto hit = cache_.find(file.file); hit != cache_.end()) {
+    hit->second.askedIn = round_;
+    return hit->second.asset;
+  }
 
   const auto loop = std::find(loading_.begin(), loading_.end(), file.file);
   if (loop != loading_.end()) {
@@ -178,7 +205,7 @@ std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& 
     return nullptr;
   }
   asset->SetPath(file.path);
-  cache_[file.file] = asset;
+  cache_[file.file] = {asset, round_};
   return asset;
 }
 

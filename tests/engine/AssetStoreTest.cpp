@@ -19,6 +19,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OggReader.h"
 #include "engine/audio/WavReader.h"
+#include "engine/scene/FieldRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/render/MaterialTable.h"
 #include "engine/render/Sprite.h"
@@ -335,6 +336,52 @@ TEST_F(AssetStoreCache, AFailureIsNotRemembered) {
   const auto clip = store().Load<AudioClip>("Audio/Coin");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->frames(), 4u);
+}
+
+TEST_F(AssetStoreCache, ReleaseUnusedDropsWhatNothingHoldsAndNobodyAskedForSinceTheLastCall) {
+  Write("Audio/Held.wav", SimpleWav());
+  Write("Audio/Dropped.wav", SimpleWav());
+  Write("Audio/Asked.wav", SimpleWav());
+  Write("Audio/Kept.wav", SimpleWav());
+  std::shared_ptr<AudioClip> held = store().Load<AudioClip>("Audio/Held");
+  ASSERT_NE(store().Load<AudioClip>("Audio/Dropped"), nullptr);
+  ASSERT_NE(store().Load<AudioClip>("Audio/Asked"), nullptr);
+  store().Load<AudioClip>("Audio/Kept")->KeepLoaded();
+  // Everything was asked for since the last call (there was none): nothing goes yet.
+  EXPECT_EQ(store().ReleaseUnused(), 0u);
+  ASSERT_NE(store().Load<AudioClip>("Audio/Asked"), nullptr);
+  EXPECT_EQ(store().ReleaseUnused(), 1u);
+  EXPECT_FALSE(store().IsLoaded("Audio/Dropped"));
+  for (const char* path : {"Audio/Held", "Audio/Asked", "Audio/Kept"}) EXPECT_TRUE(store().IsLoaded(path)) << path;
+  EXPECT_EQ(store().Load<AudioClip>("Audio/Held"), held);
+  // A path dropped is read from its file again: a file spoilt meanwhile now fails, where a
+  // loaded asset would have been handed out as it was.
+  Write("Audio/Dropped.wav", "spoilt");
+  EXPECT_EQ(store().Load<AudioClip>("Audio/Dropped"), nullptr);
+  Write("Audio/Dropped.wav", SimpleWav());
+  ASSERT_NE(store().Load<AudioClip>("Audio/Dropped"), nullptr) << History();
+  held.reset();
+  EXPECT_EQ(store().ReleaseUnused(), 1u) << "Asked: not asked for since the last call";
+  EXPECT_EQ(store().ReleaseUnused(), 2u) << "Held and Dropped: asked for in the round before";
+  EXPECT_TRUE(store().IsLoaded("Audio/Kept"));
+}
+
+TEST_F(AssetStoreCache, ReleasingATemplateReleasesWhatOnlyItHeld) {
+  RegisterEngineComponents();
+  Write("Audio/Beat.wav", SimpleWav());
+  Write("Audio/Shared.wav", SimpleWav());
+  Write("Prefabs/Board.prefab.json", R"({"name": "Board", "components": [
+    {"type": "AudioSource", "fields": {"clip": {"$asset": "Audio/Beat"}}}]})");
+  Write("Prefabs/Other.prefab.json", R"({"name": "Other", "components": [
+    {"type": "AudioSource", "fields": {"clip": {"$asset": "Audio/Shared"}}}]})");
+  ASSERT_NE(store().Load<Template>("Prefabs/Board"), nullptr) << History();
+  ASSERT_NE(store().Load<Template>("Prefabs/Other"), nullptr) << History();
+  const std::shared_ptr<AudioClip> shared = store().Load<AudioClip>("Audio/Shared");
+  store().ReleaseUnused();
+  EXPECT_EQ(store().ReleaseUnused(), 3u) << "both templates, and the clip only the board held";
+  EXPECT_FALSE(store().IsLoaded("Prefabs/Board"));
+  EXPECT_FALSE(store().IsLoaded("Audio/Beat"));
+  EXPECT_TRUE(store().IsLoaded("Audio/Shared"));
 }
 
 // ---- kinds ----------------------------------------------------------------------------------
