@@ -13,11 +13,19 @@ namespace {
 
 constexpr std::size_t kLanes = 4;
 
+// On x86-64 the two loops are also built for AVX2, eight lanes wide, and the loader picks that
+// build where the processor has it. Without FMA, so each lane does the very same float steps.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SJ_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define SJ_WIDE_VECTORS
+#endif
+
 std::size_t RoundUp(std::size_t count) { return (count + kLanes - 1) / kLanes * kLanes; }
 
 // A pinned point (weight 0) keeps its place; an anchor puts it where it belongs right after.
-void IntegrateAxis(float* __restrict at, float* __restrict before, const float* __restrict weight, std::size_t count,
-                   float keep, float pull) {
+SJ_WIDE_VECTORS void IntegrateAxis(float* __restrict at, float* __restrict before, const float* __restrict weight,
+                                   std::size_t count, float keep, float pull) {
   count &= ~(kLanes - 1);
   for (std::size_t i = 0; i < count; ++i) {
     const float now = at[i];
@@ -28,9 +36,9 @@ void IntegrateAxis(float* __restrict at, float* __restrict before, const float* 
 }
 
 // Segments k from point a[k] to point b[k], for k below `count`, a multiple of four.
-void RelaxSegments(float* __restrict ax, float* __restrict ay, float* __restrict az, const float* __restrict aw,
-                   float* __restrict bx, float* __restrict by, float* __restrict bz, const float* __restrict bw,
-                   std::size_t count, float rest) {
+SJ_WIDE_VECTORS void RelaxSegments(float* __restrict ax, float* __restrict ay, float* __restrict az,
+                                   const float* __restrict aw, float* __restrict bx, float* __restrict by,
+                                   float* __restrict bz, const float* __restrict bw, std::size_t count, float rest) {
   const float restSquared = rest * rest;
   count &= ~(kLanes - 1);
   for (std::size_t k = 0; k < count; ++k) {
