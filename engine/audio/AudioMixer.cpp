@@ -421,14 +421,18 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
     clock_ += n;
     done += n;
   }
-  Publish(frames, clipped);
+  const double samples = static_cast<double>(frames * Channels);
+  for (int e = 0; e < MaxEmitters; ++e) {
+    peaks_[e].store(peakSum_[e], std::memory_order_relaxed);
+    rms_[e].store(static_cast<float>(std::sqrt(squareSum_[e] / samples)), std::memory_order_relaxed);
+  }
+  metersSilent_ = false;
+  PublishTime(clipped);
 }
 
 void AudioMixer::Skip(std::size_t frames) {
   ApplyCommands();
   if (frames == 0) return;
-  peakSum_.fill(0);
-  squareSum_.fill(0);
   // In the chunks Mix uses, so voices end, and are reported, in the order a Mix gives.
   for (std::size_t done = 0; done < frames;) {
     const std::size_t n = std::min(ChunkFrames, frames - done);
@@ -440,7 +444,15 @@ void AudioMixer::Skip(std::size_t frames) {
     clock_ += n;
     done += n;
   }
-  Publish(frames, 0);
+  // Silence on every meter, which is what they already read after a skip before this one.
+  if (!metersSilent_) {
+    for (int e = 0; e < MaxEmitters; ++e) {
+      peaks_[e].store(0.0f, std::memory_order_relaxed);
+      rms_[e].store(0.0f, std::memory_order_relaxed);
+    }
+    metersSilent_ = true;
+  }
+  PublishTime(0);
 }
 
 void AudioMixer::RetireEnded() {
@@ -456,12 +468,7 @@ void AudioMixer::RetireEnded() {
   playing_ = kept;
 }
 
-void AudioMixer::Publish(std::size_t frames, std::uint64_t clipped) {
-  const double samples = static_cast<double>(frames * Channels);
-  for (int e = 0; e < MaxEmitters; ++e) {
-    peaks_[e].store(peakSum_[e], std::memory_order_relaxed);
-    rms_[e].store(static_cast<float>(std::sqrt(squareSum_[e] / samples)), std::memory_order_relaxed);
-  }
+void AudioMixer::PublishTime(std::uint64_t clipped) {
   for (int i = 0; i < playing_; ++i) PublishPosition(order_[i]);
   if (clipped) clipped_.fetch_add(clipped, std::memory_order_relaxed);
   framesMixed_.store(clock_, std::memory_order_release);

@@ -179,8 +179,8 @@ class AudioMixer {
   bool KeepTime(Voice& voice, std::size_t frames);
   // Reports the voices that ended in the chunk just mixed or skipped, in play order.
   void RetireEnded();
-  // After a Mix or Skip of `frames` frames: meters, positions, the frame count.
-  void Publish(std::size_t frames, std::uint64_t clipped);
+  // After a Mix or Skip: positions, samples clipped, the frame count.
+  void PublishTime(std::uint64_t clipped);
   void PublishPosition(std::uint16_t slot);
 
   // main side
@@ -208,6 +208,7 @@ class AudioMixer {
   std::array<LoopGroup, MaxLoopGroups> groups_{};
   std::array<float, MaxEmitters> peakSum_{};
   std::array<double, MaxEmitters> squareSum_{};
+  bool metersSilent_ = true;  // the meters last published all read silence
   std::array<float, ChunkFrames * Channels> scratch_{};
   std::uint64_t clock_ = 0;
 };
