@@ -31,11 +31,7 @@ std::string KindPhrase(AssetKind kind) {
   return std::string(kind == AssetKind::AudioClip ? "an " : "a ") + AssetKindName(kind);
 }
 
-std::span<const std::uint8_t> Bytes(const std::string& contents) {
-  return {reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()};
-}
-
-std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string& error) {
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error) {
   JsonFault fault;
   std::optional<nlohmann::json> document = ReadJson(text, &fault);
   if (!document) error = "line " + std::to_string(fault.line) + ", column " + std::to_string(fault.column) + ": " + fault.what;
@@ -182,7 +178,8 @@ std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& 
     return nullptr;
   }
 
-  std::string contents, why;
+  FileBytes contents;
+  std::string why;
   if (const FileRead read = ReadWholeFile(root_ / file.file, contents); read != FileRead::Ok) {
     error = "cannot load " + file.file + ": " + DescribeFileRead(read);
     return nullptr;
@@ -209,24 +206,24 @@ std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& 
   return asset;
 }
 
-std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const std::string& contents,
+std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const FileBytes& contents,
                                             std::string& error) {
   const AssetResolver resolver = Resolver();
   switch (file.kind) {
     case AssetKind::Template: {
-      const auto document = ParseJsonText(contents, error);
+      const auto document = ParseJsonText(contents.text(), error);
       if (!document) return nullptr;
       return ReadTemplate(*document, file.file, resolver, &error);
     }
     case AssetKind::AudioClip:
       if (LowerAscii(file.file).ends_with(".ogg")) {
-        return ReadOgg(Bytes(contents), LastSegment(file.path), &error);
+        return ReadOgg(contents.bytes(), LastSegment(file.path), &error);
       }
-      return ReadWav(Bytes(contents), LastSegment(file.path), &error);
+      return ReadWav(contents.bytes(), LastSegment(file.path), &error);
     case AssetKind::Sprite:
       return ReadSprite(file, contents, error);
     case AssetKind::MaterialTable: {
-      const auto document = ParseJsonText(contents, error);
+      const auto document = ParseJsonText(contents.text(), error);
       if (!document) return nullptr;
       return MaterialTable::Read(*document, file.file, resolver, &error);
     }
@@ -235,13 +232,14 @@ std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const std::st
   return nullptr;
 }
 
-std::shared_ptr<Asset> AssetStore::ReadSprite(const AssetFile& file, const std::string& contents,
+std::shared_ptr<Asset> AssetStore::ReadSprite(const AssetFile& file, const FileBytes& contents,
                                               std::string& error) {
   // Checked whole now, decoded when first drawn.
-  const std::optional<PngHeader> header = CheckPng(Bytes(contents), &error);
+  const std::optional<PngHeader> header = CheckPng(contents.bytes(), &error);
   if (!header) return nullptr;
   std::shared_ptr<Sprite> image =
-      Sprite::FromPng(std::vector<std::uint8_t>(contents.begin(), contents.end()), header->width, header->height);
+      Sprite::FromPng(std::vector<std::uint8_t>(contents.bytes().begin(), contents.bytes().end()), header->width,
+                      header->height);
   const std::string sheetFile = index_.SheetFor(file);
   if (sheetFile.empty()) return image;
 

@@ -39,6 +39,7 @@
 #include "engine/asset/Asset.h"
 #include "engine/asset/AssetIndex.h"
 #include "engine/asset/AssetRequest.h"
+#include "engine/asset/ReadWholeFile.h"
 
 namespace engine {
 
@@ -101,9 +102,9 @@ class AssetStore {
   std::shared_ptr<Asset> LoadMatching(std::string_view path, const KindTest& wanted);
   std::shared_ptr<Asset> Find(std::string_view path, const KindTest& wanted, std::string& error);
   std::shared_ptr<Asset> LoadFile(const AssetFile& file, std::string& error);
-  std::shared_ptr<Asset> ReadFile(const AssetFile& file, const std::string& contents,
+  std::shared_ptr<Asset> ReadFile(const AssetFile& file, const FileBytes& contents,
                                   std::string& error);
-  std::shared_ptr<Asset> ReadSprite(const AssetFile& file, const std::string& contents,
+  std::shared_ptr<Asset> ReadSprite(const AssetFile& file, const FileBytes& contents,
                                     std::string& error);
 
   std::filesystem::path root_;

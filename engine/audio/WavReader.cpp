@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -168,7 +169,11 @@ std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::str
   if (format->tag == FormatPcm && format->bits == 16) {
     // Kept as they are: half the memory of floats, and read as exactly the same values.
     std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(data->data() + i * 2));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(samples.data(), data->data(), count * 2);  // the file's byte order already
+    } else {
+      for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(data->data() + i * 2));
+    }
     return std::make_shared<AudioClip>(std::move(name), static_cast<int>(format->sampleRate),
                                        format->channels, AudioClip::Pcm16(std::move(samples)));
   }
