@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,10 +66,34 @@ class AudioClip final : public Asset {
     const AudioClip& clip_;
   };
 
+  // Storage for 16-bit samples that a reader fills itself: growing it leaves the new samples
+  // as they are instead of clearing them first (a stem is read again each time its song comes
+  // back, and clearing doubled what copying it out of the file costs).
+  template <class T>
+  struct FilledByReader : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = FilledByReader<U>;
+    };
+    FilledByReader() = default;
+    template <class U>
+    FilledByReader(const FilledByReader<U>&) {}
+    template <class U>
+    void construct(U* at) {
+      ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+      ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+  };
+  using Int16Buffer = std::vector<std::int16_t, FilledByReader<std::int16_t>>;
+
   // 16-bit samples, named so that a braced list of numbers always means floats.
   struct Pcm16 {
-    explicit Pcm16(std::vector<std::int16_t> values) : samples(std::move(values)) {}
-    std::vector<std::int16_t> samples;
+    explicit Pcm16(const std::vector<std::int16_t>& values) : samples(values.begin(), values.end()) {}
+    explicit Pcm16(Int16Buffer values) : samples(std::move(values)) {}
+    Int16Buffer samples;
   };
 
   // `samples` is interleaved by channel; a trailing partial frame is dropped.
@@ -84,8 +111,8 @@ class AudioClip final : public Asset {
   Format format() const { return format_; }
   Samples samples() const { return Samples(*this); }
   // The samples as kept: the one that matches format(), the other is empty.
-  const std::vector<std::int16_t>& int16Samples() const { return int16_; }
-  const std::vector<float>& floatSamples() const { return float_; }
+  std::span<const std::int16_t> int16Samples() const { return int16_; }
+  std::span<const float> floatSamples() const { return float_; }
   std::size_t sampleCount() const { return format_ == Format::Int16 ? int16_.size() : float_.size(); }
   // The sample of one channel in one frame; 0 outside the clip.
   float Sample(std::size_t frame, int channel) const;
@@ -97,7 +124,7 @@ class AudioClip final : public Asset {
   int sampleRate_;
   int channels_;
   Format format_;
-  std::vector<std::int16_t> int16_;
+  Int16Buffer int16_;
   std::vector<float> float_;
 };
 

@@ -168,7 +168,7 @@ std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::str
   const std::size_t count = data->size() / width;
   if (format->tag == FormatPcm && format->bits == 16) {
     // Kept as they are: half the memory of floats, and read as exactly the same values.
-    std::vector<std::int16_t> samples(count);
+    AudioClip::Int16Buffer samples(count);  // every one filled below
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(samples.data(), data->data(), count * 2);  // the file's byte order already
     } else {

@@ -617,7 +617,8 @@ TEST_F(AssetStoreWav, SixteenBitFilesAreKeptAsSixteenBitSamples) {
   ASSERT_NE(sixteen, nullptr) << History();
   ASSERT_NE(twentyFour, nullptr) << History();
   EXPECT_EQ(sixteen->format(), AudioClip::Format::Int16);
-  EXPECT_EQ(sixteen->int16Samples(), (std::vector<std::int16_t>{16384, -32768, 1, 32767}));
+  const auto kept = sixteen->int16Samples();
+  EXPECT_EQ(std::vector<std::int16_t>(kept.begin(), kept.end()), (std::vector<std::int16_t>{16384, -32768, 1, 32767}));
   EXPECT_TRUE(sixteen->floatSamples().empty());
   EXPECT_EQ(sixteen->samples()[1], -1.0f);
   EXPECT_EQ(sixteen->samples()[2], 1.0f / 32768);
@@ -626,7 +627,7 @@ TEST_F(AssetStoreWav, SixteenBitFilesAreKeptAsSixteenBitSamples) {
   ASSERT_TRUE(WriteWav(root_ / "Audio/Again.wav", *sixteen));
   const auto again = store().Load<AudioClip>("Audio/Again");
   ASSERT_NE(again, nullptr) << History();
-  EXPECT_EQ(again->int16Samples(), sixteen->int16Samples());
+  EXPECT_TRUE(std::equal(again->int16Samples().begin(), again->int16Samples().end(), kept.begin(), kept.end()));
 }
 
 TEST_F(AssetStoreWav, SkipsUnknownAndPaddedChunks) {
