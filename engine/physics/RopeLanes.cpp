@@ -23,15 +23,27 @@ constexpr std::size_t kLanes = 4;
 
 std::size_t RoundUp(std::size_t count) { return (count + kLanes - 1) / kLanes * kLanes; }
 
-// A pinned point (weight 0) keeps its place; an anchor puts it where it belongs right after.
-SJ_WIDE_VECTORS void IntegrateAxis(float* __restrict at, float* __restrict before, const float* __restrict weight,
-                                   std::size_t count, float keep, float pull) {
+// All three coordinates of point i at once, so one loop (and one call) does a slice. A pinned
+// point (weight 0) keeps its place; an anchor puts it where it belongs right after.
+SJ_WIDE_VECTORS void IntegrateLanes(float* __restrict x, float* __restrict y, float* __restrict z,
+                                    float* __restrict beforeX, float* __restrict beforeY, float* __restrict beforeZ,
+                                    const float* __restrict weight, std::size_t count, float keep, float pullX,
+                                    float pullY, float pullZ) {
   count &= ~(kLanes - 1);
   for (std::size_t i = 0; i < count; ++i) {
-    const float now = at[i];
-    const float velocity = (now - before[i]) * keep;
-    before[i] = now;
-    at[i] = now + (velocity + pull) * weight[i];
+    const float w = weight[i];
+    const float nowX = x[i];
+    const float nowY = y[i];
+    const float nowZ = z[i];
+    const float velocityX = (nowX - beforeX[i]) * keep;
+    const float velocityY = (nowY - beforeY[i]) * keep;
+    const float velocityZ = (nowZ - beforeZ[i]) * keep;
+    beforeX[i] = nowX;
+    beforeY[i] = nowY;
+    beforeZ[i] = nowZ;
+    x[i] = nowX + (velocityX + pullX) * w;
+    y[i] = nowY + (velocityY + pullY) * w;
+    z[i] = nowZ + (velocityZ + pullZ) * w;
   }
 }
 
@@ -124,10 +136,12 @@ void RopeLanes::Rest() { before_ = now_; }
 
 void RopeLanes::Integrate(float keep, Vec3 pull) {
   // Both parities of one axis lie side by side, and free_ holds the weights in that order.
-  for (const Axis axis : {X, Y, Z}) {
-    const std::size_t from = axis * 2 * stride_;
-    IntegrateAxis(now_.data() + from, before_.data() + from, free_.data(), 2 * stride_, keep, pull[axis]);
-  }
+  const std::size_t y = 2 * stride_;
+  const std::size_t z = 4 * stride_;
+  float* now = now_.data();
+  float* before = before_.data();
+  IntegrateLanes(now, now + y, now + z, before, before + y, before + z, free_.data(), 2 * stride_, keep, pull.x, pull.y,
+                 pull.z);
 }
 
 void RopeLanes::Relax(bool evenFirst, float rest) {
