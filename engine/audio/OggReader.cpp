@@ -1,6 +1,7 @@
 #include "engine/audio/OggReader.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -82,11 +83,12 @@ std::shared_ptr<AudioClip> ReadOgg(std::span<const std::uint8_t> bytes, std::str
   }
 
   // Decoding runs in blocks; the stream's own length is only a hint, a damaged file may lie.
+  // Kept as 16-bit samples, as a decoder hands them to a sound card.
   constexpr int BlockFrames = 4096;
-  std::vector<float> samples;
-  std::vector<float> block(static_cast<std::size_t>(BlockFrames) * info.channels);
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> block(static_cast<std::size_t>(BlockFrames) * info.channels);
   for (;;) {
-    const int frames = stb_vorbis_get_samples_float_interleaved(
+    const int frames = stb_vorbis_get_samples_short_interleaved(
         vorbis.get(), info.channels, block.data(), static_cast<int>(block.size()));
     if (frames <= 0) break;
     samples.insert(samples.end(), block.begin(),
@@ -94,7 +96,7 @@ std::shared_ptr<AudioClip> ReadOgg(std::span<const std::uint8_t> bytes, std::str
   }
   if (samples.empty()) return Fail(error, "the Ogg Vorbis stream holds no audio");
   return std::make_shared<AudioClip>(std::move(name), static_cast<int>(info.sample_rate),
-                                     info.channels, std::move(samples));
+                                     info.channels, AudioClip::Pcm16(std::move(samples)));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -91,12 +92,12 @@ std::optional<WavFormat> ParseFormat(std::span<const std::uint8_t> chunk, std::s
   return std::nullopt;
 }
 
+// A float or 24-bit sample (16-bit ones are kept as integers).
 float DecodeSample(const std::uint8_t* p, const WavFormat& format) {
   if (format.tag == FormatFloat) {
     const float value = std::bit_cast<float>(U32(p));
     return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
   }
-  if (format.bits == 16) return static_cast<std::int16_t>(U16(p)) / 32768.0f;
   // 24-bit: place the three bytes at the top of an int32 so the sign comes along, then drop
   // the low byte again.
   const std::uint32_t raw = (static_cast<std::uint32_t>(p[0]) << 8) |
@@ -165,6 +166,17 @@ std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::str
   }
   const std::size_t width = format->bits / 8;
   const std::size_t count = data->size() / width;
+  if (format->tag == FormatPcm && format->bits == 16) {
+    // Kept as they are: half the memory of floats, and read as exactly the same values.
+    AudioClip::Int16Buffer samples(count);  // every one filled below
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(samples.data(), data->data(), count * 2);  // the file's byte order already
+    } else {
+      for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(data->data() + i * 2));
+    }
+    return std::make_shared<AudioClip>(std::move(name), static_cast<int>(format->sampleRate),
+                                       format->channels, AudioClip::Pcm16(std::move(samples)));
+  }
   std::vector<float> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
     samples[i] = DecodeSample(data->data() + i * width, *format);
@@ -192,7 +204,11 @@ std::vector<std::uint8_t> EncodeWav(const AudioClip& clip) {
   PutU16(out, 16);
   PutTag(out, "data");
   PutU32(out, dataSize);
-  for (float sample : clip.samples()) {
+  if (clip.format() == AudioClip::Format::Int16) {
+    for (std::int16_t value : clip.int16Samples()) PutU16(out, static_cast<std::uint16_t>(value));
+    return out;
+  }
+  for (float sample : clip.floatSamples()) {
     const float clamped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
     const auto value = static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
     PutU16(out, static_cast<std::uint16_t>(value));

@@ -33,6 +33,10 @@ void RopeSimulation::Start() {
 
 void RopeSimulation::RebuildTube() {
   if (!tube_) return;
+  // A sleeping rope, or one whose anchors stood still, has the points it had: nothing to look at.
+  if (builtTube_ && builtRevision_ == revision_ && builtRadius_ == tubeRadius && builtSides_ == tubeSides) return;
+  builtRevision_ = revision_;
+  points();  // brings points_ up to date with the lanes
   const Mat4 toLocal = glm::inverse(transform().localToWorld());
   nextPoints_.resize(points_.size());
   bool moved = !builtTube_ || nextPoints_.size() != builtPoints_.size() || builtRadius_ != tubeRadius ||
@@ -57,7 +61,15 @@ void RopeSimulation::RebuildTube() {
 }
 
 float RopeSimulation::restLength() const {
-  return points_.empty() ? 0.0f : static_cast<float>(points_.size() - 1) * segmentLength;
+  return built() ? static_cast<float>(lanes_.size() - 1) * segmentLength : 0.0f;
+}
+
+const std::vector<Vec3>& RopeSimulation::points() const {
+  if (pointsStale_) {
+    lanes_.Store(points_);
+    pointsStale_ = false;
+  }
+  return points_;
 }
 
 bool RopeSimulation::AnchorAlive(std::size_t anchorIndex) const {
@@ -71,7 +83,13 @@ bool RopeSimulation::AnchorAlive(std::size_t anchorIndex) const {
 void RopeSimulation::SetSimulating(bool on) {
   simulate_ = on;
   // Verlet velocity is the gap between the two positions: closing it starts the rope at rest.
-  previous_ = points_;
+  lanes_.Rest();
+  WakeUp();
+}
+
+void RopeSimulation::WakeUp() {
+  sleeping_ = false;
+  restSteps_ = 0;
 }
 
 void RopeSimulation::Rebuild() {
@@ -80,8 +98,11 @@ void RopeSimulation::Rebuild() {
 }
 
 bool RopeSimulation::TryBuild() {
+  WakeUp();
+  ++revision_;
   points_.clear();
-  previous_.clear();
+  pointsStale_ = false;
+  lanes_.Assign(points_);
   anchorPoints_.clear();
   anchorLast_.clear();
   if (anchors.size() < 2 || !(segmentLength > 0.0f)) return false;
@@ -119,7 +140,7 @@ bool RopeSimulation::TryBuild() {
   }
   anchorPoints_.push_back(points_.size());
   points_.push_back(anchorLast_.back());
-  previous_ = points_;
+  lanes_.Assign(points_);
   anchorTarget_ = anchorLast_;
   pinned_.assign(points_.size(), 0);
   return true;
@@ -134,36 +155,82 @@ void RopeSimulation::StepPoints(float dt) {
   if (!built() || anchors.size() != anchorPoints_.size()) {
     if (!TryBuild()) return;
   }
+  // Whether anything that holds the rope changed since the last step: an anchor let go, or
+  // one that holds is somewhere else now.
+  bool moved = false;
   bool anyAnchor = false;
   for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    const bool alive = AnchorAlive(k);
-    pinned_[anchorPoints_[k]] = alive ? 1 : 0;
+    const unsigned char alive = AnchorAlive(k) ? 1 : 0;
+    unsigned char& pinned = pinned_[anchorPoints_[k]];
+    if (pinned != alive) {
+      moved = true;
+      lanes_.SetFree(anchorPoints_[k], !alive);
+    }
+    pinned = alive;
     anyAnchor = anyAnchor || alive;
   }
   if (!anyAnchor) return;  // nothing holds it up any more: it would only fall forever
   for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    if (pinned_[anchorPoints_[k]]) anchorTarget_[k] = anchors[k]->position();
+    if (!pinned_[anchorPoints_[k]]) continue;
+    anchorTarget_[k] = anchors[k]->position();
+    if (anchorTarget_[k] != anchorLast_[k]) moved = true;
   }
   if (!simulate_) {
-    FollowRigidly();
+    // Anchors that stand still carry nothing along.
+    if (moved) {
+      FollowRigidly();
+      ++revision_;
+    }
     return;
   }
+  if (sleeping_) {
+    if (!moved && CurrentSettings() == sleptWith_) return;
+    WakeUp();
+  }
+  lanes_.Mark();
+  Simulate(dt);
+  pointsStale_ = true;
+  ++revision_;
+  if (moved) {
+    restSteps_ = 0;
+  } else {
+    CheckRest(dt);
+  }
+}
+
+void RopeSimulation::Simulate(float dt) {
   // The step is cut into one slice per relaxation pass. Gravity stretches a rope by what it
   // adds per integration, so many short slices of one pass each hold a hanging rope to well
   // under 1 % stretch, where the same passes on one long step let it stretch by about 5 %.
   const int slices = std::max(1, iterations);
   const float slice = dt / static_cast<float>(slices);
   const float keep = std::pow(1.0f - std::clamp(damping, 0.0f, 1.0f), 1.0f / static_cast<float>(slices));
+  const Vec3 pull = gravity * (slice * slice);
+  // Every other segment first, then the rest, alternating which half leads: segments of one
+  // half share no point, so they can be relaxed side by side, and no end of the rope is
+  // favoured the way a sweep from one end would favour it.
   for (int i = 0; i < slices; ++i) {
-    Integrate(slice, keep);
+    lanes_.Integrate(keep, pull);
     // The anchors travel to where they are now across the slices rather than jumping there on
     // the first, so a quick drag does not whip the points next to them.
     PinAt(static_cast<float>(i + 1) / static_cast<float>(slices));
-    Relax(i % 2 == 0);
+    lanes_.Relax(i % 2 == 0, segmentLength);
+  }
+}
+
+void RopeSimulation::CheckRest(float dt) {
+  // Over the whole step: within it the slices relax in alternating orders, which leaves even a
+  // rope at rest trembling from one slice to the next.
+  const bool still = !lanes_.MovedFurtherThan(kRestSpeed * dt);
+  restSteps_ = still ? restSteps_ + 1 : 0;
+  if (restSteps_ >= kStepsToSleep) {
+    sleeping_ = true;
+    sleptWith_ = CurrentSettings();
   }
 }
 
 void RopeSimulation::FollowRigidly() {
+  points();  // brings points_ up to date, to be moved along
   // Each anchor's move since the last step; a lost anchor moves with the average of the rest.
   std::vector<Vec3> moved(anchorPoints_.size(), Vec3(0.0f));
   Vec3 sum(0.0f);
@@ -189,23 +256,13 @@ void RopeSimulation::FollowRigidly() {
     }
   }
   points_.back() += moved.back();
-  PinAt(1.0f);
-  previous_ = points_;
-}
-
-void RopeSimulation::Integrate(float dt, float keep) {
-  const Vec3 pull = gravity * (dt * dt);
-  // Raw pointers: through the vectors the compiler reloads their bounds after every store.
-  Vec3* points = points_.data();
-  Vec3* previous = previous_.data();
-  const unsigned char* pinned = pinned_.data();
-  const std::size_t count = points_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (pinned[i]) continue;
-    const Vec3 velocity = (points[i] - previous[i]) * keep;
-    previous[i] = points[i];
-    points[i] += velocity + pull;
+  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
+    if (!pinned_[anchorPoints_[k]]) continue;
+    points_[anchorPoints_[k]] = anchorTarget_[k];
+    anchorLast_[k] = anchorTarget_[k];
   }
+  // Carried along, not thrown: every point starts the next step at rest.
+  for (std::size_t i = 0; i < points_.size(); ++i) lanes_.Place(i, points_[i]);
 }
 
 void RopeSimulation::PinAt(float t) {
@@ -213,39 +270,8 @@ void RopeSimulation::PinAt(float t) {
     const std::size_t index = anchorPoints_[k];
     if (!pinned_[index]) continue;
     const Vec3 at = t >= 1.0f ? anchorTarget_[k] : glm::mix(anchorLast_[k], anchorTarget_[k], t);
-    points_[index] = at;
-    previous_[index] = at;
+    lanes_.Place(index, at);
     if (t >= 1.0f) anchorLast_[k] = at;
-  }
-}
-
-void RopeSimulation::Relax(bool evenFirst) {
-  const std::size_t segments = points_.size() - 1;
-  const float rest = segmentLength;
-  const float restSquared = rest * rest;
-  Vec3* points = points_.data();
-  const unsigned char* pinned = pinned_.data();
-  // Every other segment first, then the rest: segments of one half share no point, so the
-  // processor overlaps them instead of waiting on each square root in turn, and no end of the
-  // rope is favoured the way a sweep from one end would favour it.
-  for (std::size_t half = 0; half < 2; ++half) {
-    const std::size_t first = (half == 0) == evenFirst ? 0 : 1;
-    for (std::size_t a = first; a < segments; a += 2) {
-      const std::size_t b = a + 1;
-      const float weightA = pinned[a] ? 0.0f : 1.0f;
-      const float weightB = pinned[b] ? 0.0f : 1.0f;
-      const float weights = weightA + weightB;
-      if (weights == 0.0f) continue;
-      const Vec3 gap = points[b] - points[a];
-      // A rope pulls but never pushes: a slack segment is left alone, so a rope laid out with
-      // slack falls into its curve instead of being shoved sideways.
-      const float lengthSquared = glm::dot(gap, gap);
-      if (lengthSquared <= restSquared) continue;
-      const float length = std::sqrt(lengthSquared);
-      const Vec3 correction = gap * ((length - rest) / (length * weights));
-      points[a] += correction * weightA;
-      points[b] -= correction * weightB;
-    }
   }
 }
 

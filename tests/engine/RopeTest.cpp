@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/physics/Physics.h"
@@ -336,6 +338,141 @@ TEST(RopeTest, RebuildLaysItOutStraightAgain) {
   ASSERT_EQ(points.size(), 24u);
   EXPECT_EQ(points.back(), Vec3(1, 2, 1));
   for (Vec3 p : points) EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+}
+
+// ---- sleep ----
+
+// A rope hung from a standing start and left alone long enough to fall asleep.
+struct SleepingRig : RopeRig {
+  SleepingRig() {
+    Run(8.0f);
+    EXPECT_TRUE(rope->sleeping()) << "a rope left alone for 8 s sleeps";
+  }
+};
+
+// The same rope over the same 8 s, with one anchor trembling by a micrometre every step, which
+// keeps it simulating all along: the rope as it would be if ropes never slept.
+struct AwakeRig : RopeRig {
+  AwakeRig() {
+    for (int step = 0; step < 400; ++step) Tremble(step);
+    EXPECT_FALSE(rope->sleeping());
+  }
+  void Tremble(int step) {
+    Move(b, Vec3(0, 0, step % 2 == 0 ? 1e-6f : -1e-6f));
+    Run(kStep);
+  }
+};
+
+TEST(RopeTest, FallsAsleepAtRestAndThenHoldsStill) {
+  SleepingRig rig;
+  const std::vector<Vec3> asleep = rig.rope->points();
+  const std::uint64_t revision = rig.rope->revision();
+  rig.Run(5.0f);
+  EXPECT_TRUE(rig.rope->sleeping());
+  EXPECT_EQ(rig.rope->points(), asleep);
+  EXPECT_EQ(rig.rope->revision(), revision) << "nothing to redraw while it sleeps";
+}
+
+TEST(RopeTest, SleepsOnlyOnceItStoppedMoving) {
+  RopeRig rig;
+  // Laid out straight, it falls and swings for a good second before it can rest.
+  for (int step = 0; step < 75; ++step) {
+    rig.Run(kStep);
+    ASSERT_FALSE(rig.rope->sleeping()) << "step " << step;
+  }
+  // An anchor that never stops moving, however slowly, keeps the rope awake.
+  for (int step = 0; step < 1000; ++step) {
+    rig.Move(rig.b, Vec3(0, 0, step % 2 == 0 ? 1e-4f : -1e-4f));
+    rig.Run(kStep);
+    ASSERT_FALSE(rig.rope->sleeping()) << "step " << step;
+  }
+}
+
+TEST(RopeTest, AsleepItHangsWhereTheSimulationHoldsIt) {
+  SleepingRig sleeper;
+  AwakeRig twin;
+  for (int step = 0; step < 200; ++step) twin.Tremble(step);
+  EXPECT_LT(LargestMove(twin.rope->points(), sleeper.rope->points()), 5e-3f);
+  // Both dragged alike from there: the one that slept swings like the one that never did.
+  for (int step = 0; step < 50; ++step) {
+    sleeper.Move(sleeper.b, Vec3(0.02f, 0.01f, 0));
+    twin.Move(twin.b, Vec3(0.02f, 0.01f, 0));
+    sleeper.Run(kStep);
+    twin.Run(kStep);
+    ASSERT_LT(LargestMove(twin.rope->points(), sleeper.rope->points()), 5e-3f) << "step " << step;
+  }
+}
+
+TEST(RopeTest, WakesAtTheFirstChangeAndGoesOnLikeARopeThatNeverSlept) {
+  struct Row {
+    const char* change;
+    std::function<void(RopeRig&)> apply;
+  };
+  const Row rows[] = {
+      {"an anchor moved a millimetre", [](RopeRig& rig) { rig.Move(rig.b, Vec3(0.001f, 0, 0)); }},
+      {"an anchor replaced by one elsewhere",
+       [](RopeRig& rig) {
+         GameObject* other = rig.scene.CreateObject("PlugC");
+         other->transform().SetPosition(rig.b->transform().position() + Vec3(0, 0, 0.001f));
+         rig.rope->anchors[1] = &other->transform();
+       }},
+      {"an anchor destroyed", [](RopeRig& rig) { rig.scene.Destroy(rig.b); }},
+      {"gravity", [](RopeRig& rig) { rig.rope->gravity = Vec3(0, -9.7f, 0); }},
+      {"segment length", [](RopeRig& rig) { rig.rope->segmentLength = 0.099f; }},
+      {"damping", [](RopeRig& rig) { rig.rope->damping = 0.06f; }},
+      {"iterations", [](RopeRig& rig) { rig.rope->iterations = 7; }},
+      {"simulation switched off and on", [](RopeRig& rig) {
+         rig.rope->SetSimulating(false);
+         rig.rope->SetSimulating(true);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    SleepingRig sleeper;
+    AwakeRig twin;
+    const std::uint64_t revision = sleeper.rope->revision();
+    row.apply(sleeper);
+    row.apply(twin);
+    sleeper.Run(kStep);
+    twin.Run(kStep);
+    EXPECT_FALSE(sleeper.rope->sleeping());
+    EXPECT_NE(sleeper.rope->revision(), revision);
+    // From where it slept, which is where the awake rope hangs, it moves as the awake one does.
+    float farthest = 0;
+    for (int step = 0; step < 25; ++step) {
+      farthest = std::max(farthest, LargestMove(twin.rope->points(), sleeper.rope->points()));
+      sleeper.Run(kStep);
+      twin.Run(kStep);
+    }
+    EXPECT_LT(farthest, 5e-3f);
+  }
+}
+
+TEST(RopeTest, WakesToFollowAMoveAndSleepsAgainWhenItSettles) {
+  SleepingRig rig;
+  for (int i = 0; i < 25; ++i) {
+    rig.Move(rig.b, Vec3(0, 0.02f, 0.02f));
+    rig.Run(kStep);
+    ASSERT_FALSE(rig.rope->sleeping());
+    ASSERT_EQ(rig.rope->points().back(), rig.b->transform().position()) << "step " << i;
+  }
+  rig.Run(8.0f);
+  EXPECT_TRUE(rig.rope->sleeping());
+  EXPECT_EQ(rig.rope->points().back(), rig.b->transform().position());
+}
+
+TEST(RopeTest, RigidRopeChangesOnlyWhenItsAnchorsMove) {
+  RopeRig rig;
+  rig.Run(1.0f);
+  rig.rope->SetSimulating(false);
+  rig.Run(kStep);
+  const std::uint64_t revision = rig.rope->revision();
+  rig.Run(1.0f);
+  EXPECT_EQ(rig.rope->revision(), revision);
+  rig.Move(rig.a, Vec3(0.1f, 0, 0));
+  rig.Move(rig.b, Vec3(0.1f, 0, 0));
+  rig.Run(kStep);
+  EXPECT_NE(rig.rope->revision(), revision);
 }
 
 }  // namespace
