@@ -49,7 +49,7 @@ std::string TagText(const std::uint8_t* p) {
   return text;
 }
 
-std::shared_ptr<AudioClip> Fail(std::string* error, std::string reason) {
+std::shared_ptr<AudioClip> FailWav(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return nullptr;
 }
@@ -123,10 +123,10 @@ void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
 std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::string name,
                                    std::string* error) {
   if (bytes.size() < 12) {
-    return Fail(error, "only " + std::to_string(bytes.size()) + " bytes, too short for WAV");
+    return FailWav(error, "only " + std::to_string(bytes.size()) + " bytes, too short for WAV");
   }
   if (!IsTag(bytes.data(), "RIFF") || !IsTag(bytes.data() + 8, "WAVE")) {
-    return Fail(error, "not a RIFF/WAVE file");
+    return FailWav(error, "not a RIFF/WAVE file");
   }
 
   std::optional<WavFormat> format;
@@ -136,21 +136,21 @@ std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::str
   while (!(format && data)) {
     const std::size_t left = bytes.size() - pos;
     if (left < 8) {
-      return Fail(error, std::string("the file ends before its ") + (format ? "data" : "fmt") +
+      return FailWav(error, std::string("the file ends before its ") + (format ? "data" : "fmt") +
                              " chunk");
     }
     const std::uint8_t* header = bytes.data() + pos;
     const std::uint32_t size = U32(header + 4);
     pos += 8;
     if (size > left - 8) {
-      return Fail(error, "the '" + TagText(header) + "' chunk claims " + std::to_string(size) +
+      return FailWav(error, "the '" + TagText(header) + "' chunk claims " + std::to_string(size) +
                              " bytes but only " + std::to_string(left - 8) + " remain");
     }
     const auto body = bytes.subspan(pos, size);
     if (IsTag(header, "fmt ") && !format) {
       std::string why;
       format = ParseFormat(body, why);
-      if (!format) return Fail(error, why);
+      if (!format) return FailWav(error, why);
     } else if (IsTag(header, "data") && !data) {
       data = body;
     }
@@ -159,7 +159,7 @@ std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::str
   }
 
   if (data->size() % format->blockAlign != 0) {
-    return Fail(error, "the data chunk (" + std::to_string(data->size()) +
+    return FailWav(error, "the data chunk (" + std::to_string(data->size()) +
                            " bytes) does not hold whole " + std::to_string(format->blockAlign) +
                            "-byte frames");
   }

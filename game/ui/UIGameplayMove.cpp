@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr float kHomeDelay = 0.35f;
+constexpr float kMoveHomeDelay = 0.35f;
 
 const LevelController* BoardOnScreen() {
   const GameManager* game = GameManager::Instance();
   return game ? game->GetLevelController() : nullptr;
 }
 
-bool BoardWon() {
+bool BoardOnScreenWon() {
   const LevelController* board = BoardOnScreen();
   return board && board->WinChecker();
 }
@@ -71,19 +71,19 @@ void UIGameplayMove::UpdateUIGameplay() {
 }
 
 void UIGameplayMove::Retry() {
-  if (BoardWon()) return;
+  if (BoardOnScreenWon()) return;
   ScreenKit::PlaySFX(SFX::ACCEPT);
   if (GameManager* game = GameManager::Instance()) game->RetryLevel();
   ScreenKit::Vibrate();
 }
 
 void UIGameplayMove::Home() {
-  if (BoardWon()) return;
+  if (BoardOnScreenWon()) return;
   ScreenKit::Tap();
   if (GameManager* game = GameManager::Instance()) game->Home();
   UIManager* ui = UIManager::Instance();
   if (ui) {
-    ui->UIState(UISTATE::MENU, kHomeDelay);
+    ui->UIState(UISTATE::MENU, kMoveHomeDelay);
     if (UITutorial* hint = ui->GetUITutorial()) hint->CloseTutorial();
   }
   if (anim) anim->Play("Close");

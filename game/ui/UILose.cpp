@@ -15,23 +15,10 @@ using namespace result_screen;
 
 namespace {
 
-constexpr int LAST_INSTRUMENT = 6;  // the lose screen shows the progress toward instruments 0 to 6
-constexpr float FILL_SECONDS = 0.4f;
-constexpr float CLOSE_AFTER = 1.0f;
+constexpr int LOSE_LAST_INSTRUMENT = 6;  // the lose screen shows the progress toward instruments 0 to 6
+constexpr float LOSE_FILL_SECONDS = 0.4f;
+constexpr float LOSE_CLOSE_AFTER = 1.0f;
 constexpr float SWITCH_DELAY = 0.35f;
-
-int CurrentLevel() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Level() : 0;
-}
-int CurrentMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Money() : 0;
-}
-int CurrentTempMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->TempMoney() : 0;
-}
 
 }  // namespace
 
@@ -77,7 +64,7 @@ void UILose::EnableUIResult() {
   ScreenKit::SetText(rewardText.get(), "+" + std::to_string(CurrentTempMoney()));
 
   const int n = CurrentLevel();
-  if (InstrumentProgress::FloorDiv(n, 5) > LAST_INSTRUMENT) {
+  if (InstrumentProgress::FloorDiv(n, 5) > LOSE_LAST_INSTRUMENT) {
     ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), false);
     return;
   }
@@ -139,7 +126,7 @@ void UILose::Collect(std::string buttonName, bool retryLevel) {
           if (ui) ui->UIState(UISTATE::MENU, SWITCH_DELAY);
         }
       },
-      CLOSE_AFTER);
+      LOSE_CLOSE_AFTER);
 }
 
 void UILose::GetMoneyAnimation() {
@@ -149,14 +136,14 @@ void UILose::GetMoneyAnimation() {
 
 void UILose::GetNewInstrument() {
   const int n = CurrentLevel();
-  if (InstrumentProgress::NextIndex(n) > LAST_INSTRUMENT) return;
+  if (InstrumentProgress::NextIndex(n) > LOSE_LAST_INSTRUMENT) return;
   StopFill(instrumentImg[1].get());
   StopRoutine(percentage_);
   percentage_ = StartRoutine(Percentage());
   if (InstrumentProgress::Mod(n - 1, 5) != 0) {
-    AnimateFill(instrumentImg[1].get(), InstrumentProgress::TargetFill(n), FILL_SECONDS);
+    AnimateFill(instrumentImg[1].get(), InstrumentProgress::TargetFill(n), LOSE_FILL_SECONDS);
   } else {
-    AnimateFill(instrumentImg[1].get(), InstrumentProgress::TargetFill(n), FILL_SECONDS, [] {
+    AnimateFill(instrumentImg[1].get(), InstrumentProgress::TargetFill(n), LOSE_FILL_SECONDS, [] {
       if (UIManager* ui = UIManager::Instance()) ui->GetInstrument(true);
     });
   }
@@ -172,7 +159,7 @@ engine::StagedRoutine UILose::Percentage() {
 
 void UILose::NextInstrument() {
   const int n = CurrentLevel();
-  if (InstrumentProgress::NextIndex(n) > LAST_INSTRUMENT) {
+  if (InstrumentProgress::NextIndex(n) > LOSE_LAST_INSTRUMENT) {
     ScreenKit::SetActive(ObjectOf(instrumentImg[0].get()), false);
     return;
   }

@@ -21,21 +21,6 @@ constexpr int LAST_INSTRUMENT = 3;  // the screen shows the progress toward inst
 constexpr float FILL_SECONDS = 0.4f;
 constexpr float CLOSE_AFTER = 1.0f;
 
-int CurrentLevel() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Level() : 0;
-}
-int CurrentMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Money() : 0;
-}
-int CurrentTempMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->TempMoney() : 0;
-}
-
-std::string RewardLabel(int coins) { return "<sprite=28> " + std::to_string(coins); }
-
 }  // namespace
 
 SJ_REGISTER_COMPONENT(UIResult, "UIResult") {
