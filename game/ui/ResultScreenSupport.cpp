@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/tween/Tweener.h"
-#include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/util/MDL.h"
 
@@ -61,20 +60,5 @@ void AnimateFill(engine::Image* image, float to, float seconds, std::function<vo
 }
 
 std::string PercentText(int percent) { return std::to_string(percent) + "%"; }
-
-int CurrentLevel() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Level() : 0;
-}
-int CurrentMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Money() : 0;
-}
-int CurrentTempMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->TempMoney() : 0;
-}
-
-std::string RewardLabel(int coins) { return "<sprite=28> " + std::to_string(coins); }
 
 }  // namespace result_screen

@@ -32,11 +32,4 @@ void AnimateFill(engine::Image* image, float to, float seconds, std::function<vo
 // "<n>%".
 std::string PercentText(int percent);
 
-// The running game's level, money and money won on the board on screen; 0 without a game.
-int CurrentLevel();
-int CurrentMoney();
-int CurrentTempMoney();
-// The coin sprite and the amount: "<sprite=28> 25".
-std::string RewardLabel(int coins);
-
 }  // namespace result_screen

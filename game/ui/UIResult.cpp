@@ -9,6 +9,7 @@
 #include "game/ui/CoinShower.h"
 #include "game/ui/InstrumentProgress.h"
 #include "game/ui/ResultScreenSupport.h"
+#include "game/ui/ResultScreenValues.h"
 #include "game/ui/ScreenKit.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Chronos.h"

@@ -11,6 +11,7 @@
 namespace {
 
 using result_test::Click;
+using result_test::Event;
 using result_test::Video;
 
 class ResultLevel : public result_test::ResultFixture {
@@ -70,7 +71,7 @@ TEST_F(ResultLevel, VideoPathsPayOrLeaveTheScreenAsItWas) {
     engine::AdMode mode;
     bool closedEarly;  // the player shut the video before its reward
     bool buttonsLive;
-    std::vector<result_test::Event> events;
+    std::vector<Event> events;
     int paid;  // coins on top of the balance, with tripleAds set
   };
   const std::vector<Case> cases = {
@@ -119,7 +120,7 @@ TEST_F(ResultLevel, BothVideoButtonsAskForTheVideo) {
     app->AdvanceFrame();
     const std::size_t mark = Events().size();
     Tap(result->watchAds[button]->gameObject());
-    const std::vector<result_test::Event> events = EventsSince(mark);
+    const std::vector<Event> events = EventsSince(mark);
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2], Video("rv_rewarded"));
     app->AdvanceSeconds(5);  // the video plays out and pays
@@ -230,7 +231,7 @@ TEST_F(ResultLevel, NextCollectsOnceEvenWhenTappedTwice) {
   Tap(result->nextStage->gameObject());
   result->NextStage();  // nor a call that gets past the blocker
   app->AdvanceSeconds(1.5);
-  EXPECT_EQ(EventsSince(mark), std::vector<result_test::Event>{Click("next_stage")});
+  EXPECT_EQ(EventsSince(mark), std::vector<Event>{Click("next_stage")});
   EXPECT_EQ(game->Money(), 140);
 }
 

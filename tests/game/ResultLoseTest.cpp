@@ -12,6 +12,7 @@
 namespace {
 
 using result_test::Click;
+using result_test::Event;
 
 class ResultLose : public result_test::ResultFixture {
  protected:
@@ -51,7 +52,7 @@ TEST_F(ResultLose, RetryAndHomePayFiftyInSixLandingsThenLeave) {
     app->AdvanceSeconds(0.6);  // the switch 0.35 s after the close
     EXPECT_EQ(lose->anim->currentState(), "Close");
     EXPECT_EQ(ui->currState, c.state);
-    EXPECT_EQ(EventsSince(mark), std::vector<result_test::Event>{Click(c.button)});
+    EXPECT_EQ(EventsSince(mark), std::vector<Event>{Click(c.button)});
     EXPECT_EQ(game->Money(), 250);
     lose->gameObject().SetActive(false);
   }
@@ -68,7 +69,7 @@ TEST_F(ResultLose, FirstButtonOwnsThePayout) {
   Tap(lose->home->gameObject());
   lose->Home();  // nor a call that gets past the blocker
   app->AdvanceSeconds(2);
-  EXPECT_EQ(EventsSince(mark), std::vector<result_test::Event>{Click("retry")});
+  EXPECT_EQ(EventsSince(mark), std::vector<Event>{Click("retry")});
   EXPECT_EQ(game->Money(), 50);
   EXPECT_EQ(ui->currState, UISTATE::INGAME);
 }

@@ -11,6 +11,7 @@
 namespace {
 
 using result_test::Click;
+using result_test::Event;
 
 class ResultRewardPopUp : public result_test::ResultFixture {};
 
@@ -47,7 +48,7 @@ TEST_F(ResultRewardPopUp, CollectPlaysTheCloseThatHidesThePopUp) {
   const std::size_t mark = Events().size();
   Tap(popUp->collect->gameObject());
   EXPECT_EQ(popUp->anim->currentState(), "Close");
-  EXPECT_EQ(EventsSince(mark), std::vector<result_test::Event>{Click("claim_electronic")});
+  EXPECT_EQ(EventsSince(mark), std::vector<Event>{Click("claim_electronic")});
   EXPECT_TRUE(popUp->gameObject().activeSelf()) << "the closing animation is still playing";
   app->AdvanceSeconds(0.6);
   EXPECT_FALSE(popUp->gameObject().activeSelf());

@@ -10,6 +10,7 @@
 
 namespace {
 
+using result_test::Event;
 using result_test::Video;
 
 class ResultTime : public result_test::ResultFixture {};
@@ -69,7 +70,7 @@ TEST_F(ResultTime, VideoSendsNoButtonClick) {
     EXPECT_TRUE(resultTime->watchAds[0]->transform().parent()->gameObject().activeSelf());
     const std::size_t mark = Events().size();
     resultTime->WatchAds();
-    std::vector<result_test::Event> expected = {Video("rv_attempt")};
+    std::vector<Event> expected = {Video("rv_attempt")};
     if (ready) expected.push_back(Video("rv_rewarded"));
     EXPECT_EQ(EventsSince(mark), expected);
     app->AdvanceSeconds(5);
