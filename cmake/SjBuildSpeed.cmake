@@ -6,7 +6,8 @@
 #   the batch size: small in the everyday build, where one edited file recompiles its batch;
 #   whole targets in the builds that exist to run the tests.
 # - Precompiled headers: the headers nearly every file reads are compiled once per build and
-#   shared by every target of the same kind (engine code, test programs).
+#   shared by every target of the same kind (engine code, test programs); a target with
+#   compile options of its own compiles its own copy, since the flags must match.
 #
 # Included before any target is defined; sj_speed_up_targets() at the end of the top-level
 # CMakeLists.txt then walks every target the folders defined, so a new library, program or
@@ -37,7 +38,7 @@ set(SJ_PCH_ENGINE_HEADERS
   <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
   "${PROJECT_SOURCE_DIR}/engine/scene/FieldRegistry.h"
   "${PROJECT_SOURCE_DIR}/engine/scene/Scene.h")
-set(SJ_PCH_TEST_HEADERS ${SJ_PCH_ENGINE_HEADERS} <gtest/gtest.h>)
+set(SJ_PCH_TESTS_HEADERS ${SJ_PCH_ENGINE_HEADERS} <gtest/gtest.h>)
 
 # Every folder below `dir`, itself first.
 function(sj_collect_directories dir out)
@@ -89,17 +90,12 @@ function(sj_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# The target whose precompiled headers `target` can use, or "" when none fits: engine code,
-# and test programs on top of it. A target compiled with its own optimisation level (the
-# tools that run optimised in every build) gets none: a precompiled header is only valid for
-# the flags it was made with.
-function(sj_pch_donor target out)
+# Which precompiled headers `target` reads: "engine" for code that links the engine, "tests" for
+# test programs on top of it, "" for the rest (the solver, synth, plain tools) and for targets
+# that name their own.
+function(sj_pch_kind target out)
   set(${out} "" PARENT_SCOPE)
   if(NOT SJ_PRECOMPILE_HEADERS)
-    return()
-  endif()
-  get_target_property(options ${target} COMPILE_OPTIONS)
-  if(options MATCHES "(^|;)-O")
     return()
   endif()
   get_target_property(own ${target} PRECOMPILE_HEADERS)
@@ -112,9 +108,9 @@ function(sj_pch_donor target out)
     return()
   endif()
   if("GTest::gtest" IN_LIST links OR "GTest::GTest" IN_LIST links)
-    set(${out} sj_pch_tests PARENT_SCOPE)
+    set(${out} tests PARENT_SCOPE)
   else()
-    set(${out} sj_pch_engine PARENT_SCOPE)
+    set(${out} engine PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -155,6 +151,8 @@ function(sj_speed_up_target target)
   if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
     return()
   endif()
+  # Read before the option below is added: whether the target has compile options of its own.
+  get_target_property(options ${target} COMPILE_OPTIONS)
   if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ treats every file a unity batch includes as a header and warns that a test fixture
     # in an anonymous namespace is used by a class outside it; within one batch that is how
@@ -165,9 +163,17 @@ function(sj_speed_up_target target)
   if(target MATCHES "^sj_pch_")
     return()
   endif()
-  sj_pch_donor(${target} donor)
-  if(donor)
-    target_precompile_headers(${target} REUSE_FROM ${donor})
+  sj_pch_kind(${target} kind)
+  if(NOT kind)
+    return()
+  endif()
+  # A precompiled header is only valid for the flags it was made with: a target with options of
+  # its own (an optimisation level, instrumentation) makes its own of the same headers.
+  if(options)
+    string(TOUPPER ${kind} upper)
+    target_precompile_headers(${target} PRIVATE ${SJ_PCH_${upper}_HEADERS})
+  else()
+    target_precompile_headers(${target} REUSE_FROM sj_pch_${kind})
   endif()
 endfunction()
 
@@ -181,7 +187,7 @@ function(sj_speed_up_targets)
   if(SJ_PRECOMPILE_HEADERS)
     sj_add_pch_holder(sj_pch_engine LIKE sj_engine sj_warnings HEADERS ${SJ_PCH_ENGINE_HEADERS})
     if(TARGET GTest::gtest)
-      sj_add_pch_holder(sj_pch_tests LIKE sj_engine sj_warnings GTest::gtest HEADERS ${SJ_PCH_TEST_HEADERS})
+      sj_add_pch_holder(sj_pch_tests LIKE sj_engine sj_warnings GTest::gtest HEADERS ${SJ_PCH_TESTS_HEADERS})
     endif()
   endif()
   foreach(target IN LISTS all)
