@@ -31,38 +31,38 @@ const char* TypeName(InputEvent::Type type) {
   return "down";
 }
 
-std::string QuotedKey(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-bool FailLine(std::string* reason, std::string message) {
+bool Fail(std::string* reason, std::string message) {
   if (reason) *reason = std::move(message);
   return false;
 }
 
 bool ReadCoordinate(const nlohmann::json& line, const char* name, float* out, std::string* reason) {
   const auto found = line.find(name);
-  if (found == line.end()) return FailLine(reason, "missing " + QuotedKey(name));
+  if (found == line.end()) return Fail(reason, "missing " + Quoted(name));
   const double limit = std::numeric_limits<float>::max();
   if (!found->is_number() || !std::isfinite(found->get<double>()) || std::abs(found->get<double>()) > limit) {
-    return FailLine(reason, QuotedKey(name) + " must be a number of pixels, got " + found->dump());
+    return Fail(reason, Quoted(name) + " must be a number of pixels, got " + found->dump());
   }
   *out = static_cast<float>(found->get<double>());
   return true;
 }
 
 bool ReadLine(const nlohmann::json& line, InputRecordLine* out, std::string* reason) {
-  if (!line.is_object()) return FailLine(reason, "expected a JSON object, got " + line.dump());
+  if (!line.is_object()) return Fail(reason, "expected a JSON object, got " + line.dump());
   const auto frame = line.find("frame");
-  if (frame == line.end()) return FailLine(reason, "missing \"frame\"");
+  if (frame == line.end()) return Fail(reason, "missing \"frame\"");
   if (!frame->is_number_unsigned()) {
-    return FailLine(reason, "\"frame\" must be a whole number (0 or more), got " + frame->dump());
+    return Fail(reason, "\"frame\" must be a whole number (0 or more), got " + frame->dump());
   }
   out->frame = frame->get<std::uint64_t>();
   if (const auto time = line.find("time"); time != line.end()) {
-    if (!time->is_number()) return FailLine(reason, "\"time\" must be a number of seconds, got " + time->dump());
+    if (!time->is_number()) return Fail(reason, "\"time\" must be a number of seconds, got " + time->dump());
     out->time = time->get<double>();
   }
   const auto type = line.find("type");
-  if (type == line.end()) return FailLine(reason, "missing \"type\"");
+  if (type == line.end()) return Fail(reason, "missing \"type\"");
   const std::string name = type->is_string() ? type->get<std::string>() : type->dump();
   if (name == "end") {
     out->end = true;
@@ -70,8 +70,8 @@ bool ReadLine(const nlohmann::json& line, InputRecordLine* out, std::string* rea
   }
   if (name == "start") {
     const auto seed = line.find("seed");
-    if (seed == line.end()) return FailLine(reason, "missing \"seed\"");
-    if (!seed->is_number_unsigned()) return FailLine(reason, "\"seed\" must be a whole number (0 or more), got " + seed->dump());
+    if (seed == line.end()) return Fail(reason, "missing \"seed\"");
+    if (!seed->is_number_unsigned()) return Fail(reason, "\"seed\" must be a whole number (0 or more), got " + seed->dump());
     out->start = true;
     out->seed = seed->get<std::uint64_t>();
     return true;
@@ -79,9 +79,9 @@ bool ReadLine(const nlohmann::json& line, InputRecordLine* out, std::string* rea
   if (name == "key") {
     out->event.type = InputEvent::Type::Key;
     const auto key = line.find("key");
-    if (key == line.end()) return FailLine(reason, "missing \"key\"");
+    if (key == line.end()) return Fail(reason, "missing \"key\"");
     const std::optional<Key> value = key->is_string() ? EnumFromName<Key>(key->get<std::string>()) : std::nullopt;
-    if (!value) return FailLine(reason, "unknown key " + key->dump() + " (expected one of " + EnumNameList<Key>() + ")");
+    if (!value) return Fail(reason, "unknown key " + key->dump() + " (expected one of " + EnumNameList<Key>() + ")");
     out->event.key = *value;
     return true;
   }
@@ -92,7 +92,7 @@ bool ReadLine(const nlohmann::json& line, InputRecordLine* out, std::string* rea
   } else if (name == "up") {
     out->event.type = InputEvent::Type::Up;
   } else {
-    return FailLine(reason, "unknown type " + type->dump() + " (expected start, down, move, up, key or end)");
+    return Fail(reason, "unknown type " + type->dump() + " (expected start, down, move, up, key or end)");
   }
   return ReadCoordinate(line, "x", &out->event.position.x, reason) &&
          ReadCoordinate(line, "y", &out->event.position.y, reason);
@@ -126,7 +126,7 @@ std::optional<InputRecordLine> ParseInputLine(std::string_view text, std::string
   try {
     parsed = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& error) {
-    FailLine(reason, "not valid JSON (at character " + std::to_string(error.byte) + ")");
+    Fail(reason, "not valid JSON (at character " + std::to_string(error.byte) + ")");
     return std::nullopt;
   }
   InputRecordLine line;
