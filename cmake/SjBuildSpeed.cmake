@@ -15,8 +15,9 @@
 #
 # Unity builds put the sources of a batch in one translation unit: names in a file's
 # anonymous namespace must differ from those of the other files of the same target. Sources
-# that compile a third-party library (stb) stay out of the batches
-# (SKIP_UNITY_BUILD_INCLUSION), since their macros must not reach our files.
+# that compile a third-party library (stb) are found by their text and stay out of the batches
+# (sj_keep_third_party_out below); so do sources with compile options of their own, as CMake
+# does for any such file.
 #
 # -DCMAKE_UNITY_BUILD=OFF compiles file by file, -DSJ_PRECOMPILE_HEADERS=OFF without
 # precompiled headers.
@@ -114,6 +115,29 @@ function(sj_pch_kind target out)
   endif()
 endfunction()
 
+# Leaves out of the unity batches the sources of `target` that compile a third-party library:
+# those that define a <LIBRARY>_IMPLEMENTATION macro before including it (the stb libraries),
+# and those that include stb_vorbis.h, which is the library's source unless
+# STB_VORBIS_HEADER_ONLY is defined. Their macros must not reach the files after them in a
+# batch, and a later file including the same header must not compile the library again.
+function(sj_keep_third_party_out target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+    if(NOT EXISTS ${path})
+      continue()
+    endif()
+    file(STRINGS ${path} marks REGEX "^#[ \t]*(define[ \t]+[A-Z0-9_]+_IMPLEMENTATION|include[ \t]*<stb/stb_vorbis\\.h>|define[ \t]+STB_VORBIS_HEADER_ONLY)")
+    if(marks MATCHES "_IMPLEMENTATION" OR (marks MATCHES "stb_vorbis" AND NOT marks MATCHES "HEADER_ONLY"))
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # The holder of one shared precompiled header: an object library of one empty file, compiled
 # with the usage requirements of the libraries in LIKE, so it has the flags of the targets
 # that link them. A library built here lends its requirements without being linked (linking
@@ -162,6 +186,10 @@ function(sj_speed_up_target target)
   endif()
   if(target MATCHES "^sj_pch_")
     return()
+  endif()
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(unity)
+    sj_keep_third_party_out(${target})
   endif()
   sj_pch_kind(${target} kind)
   if(NOT kind)
