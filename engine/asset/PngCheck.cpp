@@ -38,7 +38,7 @@ class Crc32 {
   std::array<std::uint32_t, 256> table_{};
 };
 
-std::optional<PngHeader> Fail(std::string* error, std::string reason) {
+std::optional<PngHeader> PngFail(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return std::nullopt;
 }
@@ -53,41 +53,41 @@ bool IsType(const std::uint8_t* type, const char* name) {
 }  // namespace
 
 std::optional<PngHeader> CheckPng(std::span<const std::uint8_t> bytes, std::string* error) {
-  if (bytes.empty()) return Fail(error, "the file is empty");
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(error, "the file is too large");
+  if (bytes.empty()) return PngFail(error, "the file is empty");
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return PngFail(error, "the file is too large");
   if (bytes.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
-    return Fail(error, "not a readable PNG (no PNG signature)");
+    return PngFail(error, "not a readable PNG (no PNG signature)");
   }
   static const Crc32 crc;
   std::optional<PngHeader> header;
   bool data = false;
   std::size_t pos = kSignature.size();
   for (;;) {
-    if (bytes.size() - pos < 12) return Fail(error, "not a readable PNG (cut off before its end marker)");
+    if (bytes.size() - pos < 12) return PngFail(error, "not a readable PNG (cut off before its end marker)");
     const std::uint32_t length = U32(bytes.data() + pos);
     if (length > bytes.size() - pos - 12) {
-      return Fail(error, "not a readable PNG (a chunk runs past the end of the file)");
+      return PngFail(error, "not a readable PNG (a chunk runs past the end of the file)");
     }
     const std::uint8_t* type = bytes.data() + pos + 4;
     const std::span<const std::uint8_t> checked = bytes.subspan(pos + 4, 4 + static_cast<std::size_t>(length));
     if (crc.Of(checked) != U32(bytes.data() + pos + 8 + length)) {
-      return Fail(error, "not a readable PNG (a chunk fails its checksum)");
+      return PngFail(error, "not a readable PNG (a chunk fails its checksum)");
     }
     const std::uint8_t* body = type + 4;
     if (!header) {
-      if (!IsType(type, "IHDR") || length != 13) return Fail(error, "not a readable PNG (no image header first)");
+      if (!IsType(type, "IHDR") || length != 13) return PngFail(error, "not a readable PNG (no image header first)");
       const std::uint32_t width = U32(body);
       const std::uint32_t height = U32(body + 4);
       if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
           static_cast<std::uint64_t>(width) * height > kMaxPixels) {
-        return Fail(error, "not a readable PNG (an image of " + std::to_string(width) + "x" + std::to_string(height) +
+        return PngFail(error, "not a readable PNG (an image of " + std::to_string(width) + "x" + std::to_string(height) +
                                " pixels)");
       }
       header = PngHeader{static_cast<int>(width), static_cast<int>(height)};
     } else if (IsType(type, "IDAT")) {
       data = true;
     } else if (IsType(type, "IEND")) {
-      if (!data) return Fail(error, "not a readable PNG (no image data)");
+      if (!data) return PngFail(error, "not a readable PNG (no image data)");
       return header;
     }
     pos += 12 + static_cast<std::size_t>(length);
