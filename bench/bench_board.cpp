@@ -83,6 +83,7 @@ std::shared_ptr<World> MakeWorld() {
   config.seeded = true;
   config.seed = 1;
   config.unheardAudio = true;  // as the headless game runs
+  config.unseenFrames = true;
   world->app = std::make_unique<engine::HeadlessApp>(config);
   engine::HeadlessApp& app = *world->app;
   std::string error;

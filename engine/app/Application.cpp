@@ -109,8 +109,10 @@ void Application::RunFrame(double realDelta) {
   scene_->FreeDestroyed();
   if (store_->HasPendingWrites()) store_->Flush();
   audio_->Update(clock_.realDeltaTime());
-  extractor_.Extract(*scene_, *display_, frame_);
-  renderer_->Draw(frame_);
+  if (renderer_->wantsFrames()) {
+    extractor_.Extract(*scene_, *display_, frame_);
+    renderer_->Draw(frame_);
+  }
   if (render) render();
 }
 

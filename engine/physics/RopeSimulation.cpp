@@ -27,17 +27,31 @@ void RopeSimulation::Start() {
   MeshRenderer* body = gameObject().GetComponent<MeshRenderer>();
   if (!body || body->mesh()) return;
   tube_ = std::make_shared<Mesh>();
-  body->SetMesh(tube_);
+  stepWorld_ = transform().localToWorld();
+  // Built when drawn (or asked for), not after every step: a headless run draws nothing.
+  body->SetMesh(tube_, [rope = Ref<RopeSimulation>(this)] {
+    if (RopeSimulation* self = rope.get()) self->RebuildTube();
+  });
+}
+
+const Mesh* RopeSimulation::tube() {
   RebuildTube();
+  return tube_.get();
 }
 
 void RopeSimulation::RebuildTube() {
   if (!tube_) return;
   // A sleeping rope, or one whose anchors stood still, has the points it had: nothing to look at.
-  if (builtTube_ && builtRevision_ == revision_ && builtRadius_ == tubeRadius && builtSides_ == tubeSides) return;
+  if (builtTube_ && builtRevision_ == revision_ && builtWorld_ == stepWorld_ && builtRadius_ == tubeRadius &&
+      builtSides_ == tubeSides) {
+    return;
+  }
   builtRevision_ = revision_;
+  builtWorld_ = stepWorld_;
   points();  // brings points_ up to date with the lanes
-  const Mat4 toLocal = glm::inverse(transform().localToWorld());
+  // In the object's space as it stood at the step, so the tube moves with its object between
+  // a step and the frame that draws it, as it would had it been built at the step.
+  const Mat4 toLocal = glm::inverse(stepWorld_);
   nextPoints_.resize(points_.size());
   bool moved = !builtTube_ || nextPoints_.size() != builtPoints_.size() || builtRadius_ != tubeRadius ||
                builtSides_ != tubeSides;
@@ -92,10 +106,7 @@ void RopeSimulation::WakeUp() {
   restSteps_ = 0;
 }
 
-void RopeSimulation::Rebuild() {
-  TryBuild();
-  RebuildTube();
-}
+void RopeSimulation::Rebuild() { TryBuild(); }
 
 bool RopeSimulation::TryBuild() {
   WakeUp();
@@ -147,11 +158,7 @@ bool RopeSimulation::TryBuild() {
 }
 
 void RopeSimulation::Step(float dt) {
-  StepPoints(dt);
-  RebuildTube();
-}
-
-void RopeSimulation::StepPoints(float dt) {
+  if (tube_) stepWorld_ = transform().localToWorld();
   if (!built() || anchors.size() != anchorPoints_.size()) {
     if (!TryBuild()) return;
   }

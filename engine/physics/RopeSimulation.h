@@ -21,7 +21,8 @@
 //
 // Seen: a MeshRenderer on the rope's own object that has no mesh of its own (no shape, none
 // supplied) is given the rope's tube, `tubeRadius` thick with `tubeSides` sides, in the
-// object's own space, rebuilt in place (MeshTube.h) after each step that moved it.
+// object's own space, rebuilt in place (MeshTube.h) when it is next drawn or asked for after a
+// step that moved the rope.
 //
 // Sleep. Most ropes of a board hang still most of the time, and stepping one costs as much at
 // rest as in a swing. So a rope whose points have all moved slower than kRestSpeed for
@@ -83,8 +84,9 @@ class RopeSimulation : public Component {
   std::size_t anchorPoint(std::size_t anchorIndex) const { return anchorPoints_[anchorIndex]; }
   // The length the rope has when no segment is stretched.
   float restLength() const;
-  // The tube a MeshRenderer beside it draws; null when nothing shows the rope.
-  const Mesh* tube() const { return tube_.get(); }
+  // The tube a MeshRenderer beside it draws, up to date with the points; null when nothing
+  // shows the rope.
+  const Mesh* tube();
 
  protected:
   void Start() override;
@@ -99,7 +101,6 @@ class RopeSimulation : public Component {
     friend bool operator==(const Settings&, const Settings&) = default;
   };
 
-  void StepPoints(float dt);
   void RebuildTube();
   bool AnchorAlive(std::size_t anchorIndex) const;
   Settings CurrentSettings() const { return {gravity, segmentLength, damping, iterations}; }
@@ -133,6 +134,8 @@ class RopeSimulation : public Component {
   std::vector<Vec3> nextPoints_;
   bool builtTube_ = false;
   std::uint64_t builtRevision_ = 0;  // revision() the tube was last looked at for
+  Mat4 stepWorld_{1.0f};   // the object's placement at the last step
+  Mat4 builtWorld_{1.0f};  // and at the step the tube was last looked at for
   float builtRadius_ = 0;
   int builtSides_ = 0;
 };
