@@ -106,7 +106,10 @@ void RopeSimulation::WakeUp() {
   restSteps_ = 0;
 }
 
-void RopeSimulation::Rebuild() { TryBuild(); }
+void RopeSimulation::Rebuild() {
+  TryBuild();
+  if (tube_) stepWorld_ = transform().localToWorld();
+}
 
 bool RopeSimulation::TryBuild() {
   WakeUp();
@@ -158,7 +161,14 @@ bool RopeSimulation::TryBuild() {
 }
 
 void RopeSimulation::Step(float dt) {
-  if (tube_) stepWorld_ = transform().localToWorld();
+  const std::uint64_t before = revision_;
+  StepPoints(dt);
+  // Where the object stood when the points last moved: a tube built later from them is put in
+  // that space. A rope asleep keeps the space it fell asleep in.
+  if (tube_ && revision_ != before) stepWorld_ = transform().localToWorld();
+}
+
+void RopeSimulation::StepPoints(float dt) {
   if (!built() || anchors.size() != anchorPoints_.size()) {
     if (!TryBuild()) return;
   }

@@ -101,6 +101,7 @@ class RopeSimulation : public Component {
     friend bool operator==(const Settings&, const Settings&) = default;
   };
 
+  void StepPoints(float dt);
   void RebuildTube();
   bool AnchorAlive(std::size_t anchorIndex) const;
   Settings CurrentSettings() const { return {gravity, segmentLength, damping, iterations}; }
@@ -134,7 +135,7 @@ class RopeSimulation : public Component {
   std::vector<Vec3> nextPoints_;
   bool builtTube_ = false;
   std::uint64_t builtRevision_ = 0;  // revision() the tube was last looked at for
-  Mat4 stepWorld_{1.0f};   // the object's placement at the last step
+  Mat4 stepWorld_{1.0f};   // the object's placement at the last step that moved the points
   Mat4 builtWorld_{1.0f};  // and at the step the tube was last looked at for
   float builtRadius_ = 0;
   int builtSides_ = 0;
