@@ -83,6 +83,7 @@ std::shared_ptr<World> MakeWorld() {
   config.seeded = true;
   config.seed = 1;
   config.unheardAudio = true;  // as the headless game runs
+  config.unseenFrames = true;
   world->app = std::make_unique<engine::HeadlessApp>(config);
   engine::HeadlessApp& app = *world->app;
   std::string error;
@@ -94,15 +95,19 @@ std::shared_ptr<World> MakeWorld() {
   game->isTesting = true;  // as --level 40: every load builds map 40
   game->levelTesting = kMap;
 
-  const auto menuUp = [] {
+  // Play is taken only once the board behind the menu has loaded, as the built-in player waits.
+  const auto menuUp = [game] {
     const UIManager* ui = UIManager::Instance();
-    return ui && ui->FirstSwitchDone() && ui->currState == UISTATE::MENU && !ui->RaycastShown();
+    return ui && ui->FirstSwitchDone() && ui->currState == UISTATE::MENU && !ui->RaycastShown() && !game->onLoad;
   };
   if (!app.AdvanceUntil(menuUp, 60)) Fail("no menu after 60 s");
   engine::GameObject* play = ObjectFinder::Find(app.scene(), "Canvas/Menu(Clone)/Panel/Play", &error);
   if (!play) Fail(error);
   Finger finger(app);
   if (const std::string why = finger.Tap(*play); !why.empty()) Fail("cannot tap Play: " + why);
+  // The press goes in now, the release in the gap after the next frame.
+  do app.AdvanceFrame();
+  while (finger.Continue());
   const auto boardLive = [game] { return game->IsGameplay() && !game->onLoad && game->GetLevelController(); };
   if (!app.AdvanceUntil(boardLive, 60)) Fail("map 40 did not come on screen within 60 s");
   // The slide-in, the beats' fades and the ropes' swing are over after this.

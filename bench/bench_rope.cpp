@@ -1,6 +1,6 @@
 // Cost of one physics step of the ropes on a busy board: 8 ropes of 24 points each, hanging
-// still and with every rope's second plug being dragged in a circle (the goal: under 0.05 ms
-// per physics step).
+// still (settled, so asleep) and with every rope's second plug being dragged in a circle, which
+// keeps every rope simulating (the goal: under 0.05 ms per physics step).
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -50,8 +50,8 @@ std::shared_ptr<World> MakeWorld() {
     rope->pointsPerSpan = 22;  // 24 points
     world->dragged.push_back(&b->transform());
   }
-  // Settled first, so the still case measures a rope at rest rather than one still falling.
-  for (int i = 0; i < 150; ++i) world->Advance(false);
+  // Settled first, so the still case measures ropes at rest, asleep, rather than still falling.
+  for (int i = 0; i < 300; ++i) world->Advance(false);
   return world;
 }
 

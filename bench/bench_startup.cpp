@@ -53,6 +53,7 @@ int StartToMenu() {
   config.seeded = true;
   config.seed = 1;
   config.unheardAudio = true;  // as the headless game runs
+  config.unseenFrames = true;
   engine::HeadlessApp app(config);
   std::string error;
   if (!engine::LoadSceneFile(assetRoot / "Scenes" / "Main.scene.json", app.scene(), app.assets().Resolver(), &error)) {

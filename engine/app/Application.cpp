@@ -115,8 +115,10 @@ void Application::RunFrame(double realDelta) {
 
 void Application::DrawCurrent() {
   if (drawn_) return;
-  extractor_.Extract(*scene_, *display_, frame_);
-  renderer_->Draw(frame_);
+  if (renderer_->wantsFrames()) {
+    extractor_.Extract(*scene_, *display_, frame_);
+    renderer_->Draw(frame_);
+  }
   if (render) render();
   drawn_ = true;
 }

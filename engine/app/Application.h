@@ -17,8 +17,9 @@
 //  10. audio       the audio system catches up with the frame (the headless device mixes
 //                  exactly the frame's real length, or keeps its time when nobody listens)
 //  11. render      the scene is extracted into a RenderFrame (FrameExtractor.h), which the
-//                  backend draws (render hook after); with drawOnDemand, only when DrawCurrent
-//                  asks for it (a screenshot), since nothing in the game reads what is drawn
+//                  backend draws, unless it wants no frames (render hook after); with
+//                  drawOnDemand, only when DrawCurrent asks for it (a screenshot), since nothing
+//                  in the game reads what is drawn
 //
 // Front-ends (headless, desktop, web) own an Application, hand it the renderer and the audio
 // device they draw and play with, and call RunFrame with the frame's real length; they differ
@@ -60,6 +61,9 @@ struct AppConfig {
   // mixed.
   std::filesystem::path recordAudio;
   bool unheardAudio = false;
+  // Nobody looks (the headless game): no frame is extracted for the null backend, whose record
+  // only tests read, and nothing drawn-only is kept up (a rope's tube).
+  bool unseenFrames = false;
 };
 
 class Application {

@@ -61,6 +61,7 @@ AppConfig ConfigFor(const LaunchPlan& plan, const LaunchOptions& options, const 
   config.adMode = flags.ads;
   config.recordAudio = flags.recordAudio;
   config.unheardAudio = flags.headless;  // no sound card: only a recording is mixed
+  config.unseenFrames = flags.headless;   // no window: nothing is drawn
   return config;
 }
 

@@ -19,8 +19,15 @@ class Asset {
   const std::string& path() const { return path_; }
   void SetPath(std::string path) { path_ = std::move(path); }
 
+  // Keeps the asset in its store for the store's lifetime, whatever AssetStore::ReleaseUnused
+  // finds: for a raw template handed out to be edited, whose edits must show in every later
+  // copy and whose objects its holder points at.
+  void KeepLoaded() { keptLoaded_ = true; }
+  bool keptLoaded() const { return keptLoaded_; }
+
  private:
   std::string path_;
+  bool keptLoaded_ = false;
 };
 
 // Looks an asset up by path for a reader that meets {"$asset": "..."}; null when missing.

@@ -12,6 +12,7 @@
 
 #include "engine/asset/AssetPath.h"
 #include "engine/asset/JsonText.h"
+#include "engine/asset/PngCheck.h"
 #include "engine/asset/ReadWholeFile.h"
 #include "engine/asset/TemplateReader.h"
 #include "engine/audio/OggReader.h"
@@ -31,11 +32,7 @@ std::string KindPhrase(AssetKind kind) {
   return std::string(kind == AssetKind::AudioClip ? "an " : "a ") + AssetKindName(kind);
 }
 
-std::span<const std::uint8_t> Bytes(const std::string& contents) {
-  return {reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()};
-}
-
-std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string& error) {
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error) {
   JsonFault fault;
   std::optional<nlohmann::json> document = ReadJson(text, &fault);
   if (!document) error = "line " + std::to_string(fault.line) + ", column " + std::to_string(fault.column) + ": " + fault.what;
@@ -89,6 +86,30 @@ void AssetStore::CompletePending() {
     if (!asset) Log::Error(error);
     pending.request->Complete(std::move(asset), std::move(error));
   }
+}
+
+std::size_t AssetStore::ReleaseUnused() {
+  std::size_t released = 0;
+  // A template going lets go of the clips, sprites and tables its objects held: look again.
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+      const Loaded& loaded = it->second;
+      if (loaded.asset.use_count() == 1 && loaded.askedIn < round_ && !loaded.asset->keptLoaded()) {
+        it = cache_.erase(it);
+        ++released;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  ++round_;
+  return released;
+}
+
+bool AssetStore::IsLoaded(std::string_view path) const {
+  return std::any_of(cache_.begin(), cache_.end(), [path](const auto& entry) { return entry.second.asset->path() == path; });
 }
 
 AssetStore& AssetStore::Main() {
@@ -154,7 +175,10 @@ std::shared_ptr<Asset> AssetStore::Find(std::string_view path, const KindTest& w
 }
 
 std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& error) {
-  if (const auto hit = cache_.find(file.file); hit != cache_.end()) return hit->second;
+  if (const auto hit = cache_.find(file.file); hit != cache_.end()) {
+    hit->second.askedIn = round_;
+    return hit->second.asset;
+  }
 
   const auto loop = std::find(loading_.begin(), loading_.end(), file.file);
   if (loop != loading_.end()) {
@@ -164,7 +188,8 @@ std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& 
     return nullptr;
   }
 
-  std::string contents, why;
+  FileBytes contents;
+  std::string why;
   if (const FileRead read = ReadWholeFile(root_ / file.file, contents); read != FileRead::Ok) {
     error = "cannot load " + file.file + ": " + DescribeFileRead(read);
     return nullptr;
@@ -187,42 +212,46 @@ std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& 
     return nullptr;
   }
   asset->SetPath(file.path);
-  cache_[file.file] = asset;
+  cache_[file.file] = {asset, round_};
   return asset;
 }
 
-std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const std::string& contents,
+std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const FileBytes& contents,
                                             std::string& error) {
   const AssetResolver resolver = Resolver();
   switch (file.kind) {
     case AssetKind::Template: {
-      const auto document = ParseJsonText(contents, error);
+      const auto document = ParseJsonText(contents.text(), error);
       if (!document) return nullptr;
       return ReadTemplate(*document, file.file, resolver, &error);
     }
     case AssetKind::AudioClip:
       if (LowerAscii(file.file).ends_with(".ogg")) {
-        return ReadOgg(Bytes(contents), LastSegment(file.path), &error);
+        return ReadOgg(contents.bytes(), LastSegment(file.path), &error);
       }
-      return ReadWav(Bytes(contents), LastSegment(file.path), &error);
+      return ReadWav(contents.bytes(), LastSegment(file.path), &error);
     case AssetKind::Sprite:
       return ReadSprite(file, contents, error);
     case AssetKind::MaterialTable: {
-      const auto document = ParseJsonText(contents, error);
+      const auto document = ParseJsonText(contents.text(), error);
       if (!document) return nullptr;
       return MaterialTable::Read(*document, file.file, resolver, &error);
     }
     case AssetKind::Font:
-      return Font::Read(std::vector<std::uint8_t>(contents.begin(), contents.end()), &error);
+      return Font::Read(std::vector<std::uint8_t>(contents.bytes().begin(), contents.bytes().end()), &error);
   }
   error = "unknown asset kind";
   return nullptr;
 }
 
-std::shared_ptr<Asset> AssetStore::ReadSprite(const AssetFile& file, const std::string& contents,
+std::shared_ptr<Asset> AssetStore::ReadSprite(const AssetFile& file, const FileBytes& contents,
                                               std::string& error) {
-  std::shared_ptr<Sprite> image = Sprite::DecodePng(Bytes(contents), &error);
-  if (!image) return nullptr;
+  // Checked whole now, decoded when first drawn.
+  const std::optional<PngHeader> header = CheckPng(contents.bytes(), &error);
+  if (!header) return nullptr;
+  std::shared_ptr<Sprite> image =
+      Sprite::FromPng(std::vector<std::uint8_t>(contents.bytes().begin(), contents.bytes().end()), header->width,
+                      header->height);
   const std::string sheetFile = index_.SheetFor(file);
   if (sheetFile.empty()) return image;
 

@@ -5,8 +5,12 @@
 // so "Prefabs/Instruments/fan" finds "Prefabs/Instruments/Fan.prefab.json". Paths with a ".."
 // segment or an absolute path are refused.
 //
-// Loaded assets are kept for the store's lifetime: loading a path again, in any letter case,
-// hands out the same object, so edits to a raw template show in every later copy.
+// Loaded assets are kept until ReleaseUnused lets go of them: loading a path again, in any
+// letter case, hands out the same object, so edits to a raw template show in every later copy.
+// ReleaseUnused is for the moments a game replaces most of what it shows (a new board): it drops
+// what nothing outside the store holds and nobody asked for since the call before, so what every
+// board uses (instruments, effects) stays loaded while the last board's template, and the sounds
+// only it used, go. An asset marked KeepLoaded is never dropped.
 //
 // The folder is indexed once; a path the index does not know makes it walk the folder again
 // before giving up, so files added while the game runs are found.
@@ -23,6 +27,7 @@
 // Templates are read through the store itself: a template that includes another loads it
 // here, and an include cycle is refused with an error listing the chain. Not thread-safe: use
 // the store from the main loop.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +39,7 @@
 #include "engine/asset/Asset.h"
 #include "engine/asset/AssetIndex.h"
 #include "engine/asset/AssetRequest.h"
+#include "engine/asset/ReadWholeFile.h"
 
 namespace engine {
 
@@ -73,6 +79,13 @@ class AssetStore {
   void CompletePending();
   std::size_t pendingCount() const { return pending_.size(); }
 
+  // Drops every asset that only the store holds, that was not asked for since the last call and
+  // is not marked KeepLoaded; then what those held, and so on. Returns how many it dropped. A
+  // path dropped loads afresh from its file when asked for again.
+  std::size_t ReleaseUnused();
+  // Whether the asset at `path` (as its file is spelt, without extension) is loaded now.
+  bool IsLoaded(std::string_view path) const;
+
   // The running application's store (set by Application). Without one, a store with no root
   // that finds nothing.
   static AssetStore& Main();
@@ -93,14 +106,20 @@ class AssetStore {
   std::shared_ptr<Asset> LoadMatching(std::string_view path, const KindTest& wanted);
   std::shared_ptr<Asset> Find(std::string_view path, const KindTest& wanted, std::string& error);
   std::shared_ptr<Asset> LoadFile(const AssetFile& file, std::string& error);
-  std::shared_ptr<Asset> ReadFile(const AssetFile& file, const std::string& contents,
+  std::shared_ptr<Asset> ReadFile(const AssetFile& file, const FileBytes& contents,
                                   std::string& error);
-  std::shared_ptr<Asset> ReadSprite(const AssetFile& file, const std::string& contents,
+  std::shared_ptr<Asset> ReadSprite(const AssetFile& file, const FileBytes& contents,
                                     std::string& error);
 
   std::filesystem::path root_;
   AssetIndex index_;
-  std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;  // by AssetFile::file
+  struct Loaded {
+    std::shared_ptr<Asset> asset;
+    std::uint64_t askedIn = 0;  // the release round it was last asked for in
+  };
+
+  std::unordered_map<std::string, Loaded> cache_;  // by AssetFile::file
+  std::uint64_t round_ = 0;                        // ReleaseUnused calls so far
   std::vector<std::string> loading_;  // files being read, outermost first (cycle guard)
   std::vector<Pending> pending_;
 };

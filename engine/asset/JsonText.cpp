@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/asset/QuickJsonReader.h"
+
 namespace engine {
 namespace {
 
@@ -116,6 +118,10 @@ void Place(std::string_view text, std::size_t byte, JsonFault& fault) {
 
 std::optional<json> ReadJson(std::string_view text, JsonFault* fault) {
   json result;
+  // Nearly every document is well formed: the quick reader takes those, and anything it does
+  // not take is read again below, where a fault gets its place.
+  if (QuickJsonReader::Read(text, result)) return result;
+  result = json();
   BoundedBuilder builder(result);
   bool read = false;
   try {

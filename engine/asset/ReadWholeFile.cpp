@@ -1,5 +1,6 @@
 #include "engine/asset/ReadWholeFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -35,6 +36,38 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::string& contents)
   }
   if (in && !in.eof()) contents.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return in.bad() ? FileRead::Unreadable : FileRead::Ok;
+}
+
+FileRead ReadWholeFile(const std::filesystem::path& file, FileBytes& contents) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return FileRead::NotFound;
+  if (std::filesystem::is_directory(status)) return FileRead::IsFolder;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return FileRead::Unreadable;
+  // As above: one read of the size the file has now, then whatever it grew by meanwhile.
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size(file, ec));
+  std::size_t read = 0;
+  std::unique_ptr<std::uint8_t[]> data;
+  if (!ec && size > 0) {
+    data.reset(new std::uint8_t[size]);  // not cleared: the read fills what is used
+    in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(size));
+    read = static_cast<std::size_t>(in.gcount());
+  }
+  if (in && !in.eof()) {
+    std::string rest(std::istreambuf_iterator<char>(in), {});
+    if (!rest.empty()) {
+      std::unique_ptr<std::uint8_t[]> whole(new std::uint8_t[read + rest.size()]);
+      std::copy(data.get(), data.get() + read, whole.get());
+      std::copy(rest.begin(), rest.end(), whole.get() + read);
+      data = std::move(whole);
+      read += rest.size();
+    }
+  }
+  if (in.bad()) return FileRead::Unreadable;
+  contents.data_ = std::move(data);
+  contents.size_ = read;
+  return FileRead::Ok;
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-bool Refuse(std::string message, std::string* error) {
+bool RefuseScene(std::string message, std::string* error) {
   if (error) {
     *error = std::move(message);
   } else {
@@ -26,13 +26,13 @@ bool LoadSceneJson(const nlohmann::json& document, std::string_view sourceName, 
                    const AssetResolver& assets, std::string* error) {
   const std::string source(sourceName);
   if (!document.is_object()) {
-    return Refuse(source + ": expected {\"objects\": [...]}, got " + field_detail::Describe(document), error);
+    return RefuseScene(source + ": expected {\"objects\": [...]}, got " + field_detail::Describe(document), error);
   }
   for (const auto& [key, value] : document.items()) {
-    if (key != "objects") return Refuse(source + ": unknown member '" + key + "' (a scene file has objects)", error);
+    if (key != "objects") return RefuseScene(source + ": unknown member '" + key + "' (a scene file has objects)", error);
   }
   const auto objects = document.find("objects");
-  if (objects == document.end()) return Refuse(source + ": missing \"objects\"", error);
+  if (objects == document.end()) return RefuseScene(source + ": missing \"objects\"", error);
 
   // Built dormant first: nothing reaches the scene unless the whole file is sound.
   Scene staging(Scene::Kind::Dormant);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/Log.h"
 
@@ -16,29 +17,37 @@ float ClampGain(float gain) {
   return std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
 }
 
-// The inner loop, stamped out per channel count and for clips already at 48 kHz, which need
-// no interpolation. Adds gain * clip into interleaved stereo `out`; advances the position and
-// returns false when a non-looping clip ran out.
-template <int ClipChannels, bool Resample>
-bool RenderFrames(const float* samples, std::uint64_t count, bool loop, std::uint32_t stepWhole,
+// A sample as the mix adds it: 16-bit ones scaled exactly to [-1, 1).
+inline float ToFloat(float sample) { return sample; }
+inline float ToFloat(std::int16_t sample) { return sample * AudioClip::Int16Scale; }
+
+// The inner loop, stamped out per sample type, per channel count and for clips already at
+// 48 kHz, which need no interpolation. Adds gain * clip into interleaved stereo `out`; advances
+// the position and returns false when a non-looping clip ran out.
+template <class Sample, int ClipChannels, bool Resample>
+bool RenderFrames(const Sample* samples, std::uint64_t count, bool loop, std::uint32_t stepWhole,
                   std::uint32_t stepPart, float gain, std::uint64_t& index, std::uint32_t& part,
                   float* out, std::size_t frames) {
   constexpr float PartScale = 1.0f / static_cast<float>(Rate);
   for (std::size_t f = 0; f < frames; ++f) {
     float left = 0;
     float right = 0;
-    const float* a = samples + index * ClipChannels;
+    const Sample* a = samples + index * ClipChannels;
     if constexpr (Resample) {
       // The frame after the last is the first again in a loop, silence otherwise, so a loop
       // joins without a click and a one-shot fades out over its final frame.
       const std::uint64_t next = index + 1;
-      const float* b = next < count ? a + ClipChannels : (loop ? samples : nullptr);
+      const Sample* b = next < count ? a + ClipChannels : (loop ? samples : nullptr);
       const float t = static_cast<float>(part) * PartScale;
-      left = a[0] + ((b ? b[0] : 0.0f) - a[0]) * t;
-      if constexpr (ClipChannels == 2) right = a[1] + ((b ? b[1] : 0.0f) - a[1]) * t;
+      const float a0 = ToFloat(a[0]);
+      left = a0 + ((b ? ToFloat(b[0]) : 0.0f) - a0) * t;
+      if constexpr (ClipChannels == 2) {
+        const float a1 = ToFloat(a[1]);
+        right = a1 + ((b ? ToFloat(b[1]) : 0.0f) - a1) * t;
+      }
     } else {
-      left = a[0];
-      if constexpr (ClipChannels == 2) right = a[1];
+      left = ToFloat(a[0]);
+      if constexpr (ClipChannels == 2) right = ToFloat(a[1]);
     }
     if constexpr (ClipChannels == 1) right = left;
     out[2 * f] += gain * left;
@@ -118,7 +127,9 @@ VoiceId AudioMixer::StartVoice(const VoiceStart& start) {
   command.op = Op::Start;
   command.slot = static_cast<std::uint16_t>(found);
   command.generation = slot.generation;
-  command.samples = clip->samples().data();
+  command.int16 = clip->format() == AudioClip::Format::Int16;
+  command.samples = command.int16 ? static_cast<const void*>(clip->int16Samples().data())
+                                  : static_cast<const void*>(clip->floatSamples().data());
   command.frames = static_cast<std::uint32_t>(clip->frames());
   command.rate = static_cast<std::uint32_t>(clip->sampleRate());
   command.channels = static_cast<std::uint8_t>(clip->channels());
@@ -260,6 +271,7 @@ void AudioMixer::Begin(const Command& command) {
   if (voice.active) return;  // the main side reuses a slot only after it ended; never here
   voice = Voice{};
   voice.samples = command.samples;
+  voice.int16 = command.int16;
   voice.frames = command.frames;
   voice.channels = command.channels;
   voice.stepWhole = command.rate / Rate;
@@ -325,14 +337,19 @@ void AudioMixer::Finish(std::uint16_t slot) {
 bool AudioMixer::Render(Voice& voice, float* out, std::size_t frames) {
   if (voice.mute) return KeepTime(voice, frames);
   const bool resample = voice.stepWhole != 1 || voice.stepPart != 0;
-  const auto args = [&](auto render) {
-    return render(voice.samples, voice.frames, voice.loop, voice.stepWhole, voice.stepPart, voice.gain,
-                  voice.index, voice.part, out, frames);
+  const auto withSamples = [&](const auto* samples) {
+    using Sample = std::remove_cv_t<std::remove_pointer_t<decltype(samples)>>;
+    const auto args = [&](auto render) {
+      return render(samples, voice.frames, voice.loop, voice.stepWhole, voice.stepPart, voice.gain, voice.index,
+                    voice.part, out, frames);
+    };
+    if (voice.channels == 1) {
+      return resample ? args(RenderFrames<Sample, 1, true>) : args(RenderFrames<Sample, 1, false>);
+    }
+    return resample ? args(RenderFrames<Sample, 2, true>) : args(RenderFrames<Sample, 2, false>);
   };
-  if (voice.channels == 1) {
-    return resample ? args(RenderFrames<1, true>) : args(RenderFrames<1, false>);
-  }
-  return resample ? args(RenderFrames<2, true>) : args(RenderFrames<2, false>);
+  if (voice.int16) return withSamples(static_cast<const std::int16_t*>(voice.samples));
+  return withSamples(static_cast<const float*>(voice.samples));
 }
 
 bool AudioMixer::KeepTime(Voice& voice, std::size_t frames) {
@@ -404,14 +421,18 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
     clock_ += n;
     done += n;
   }
-  Publish(frames, clipped);
+  const double samples = static_cast<double>(frames * Channels);
+  for (int e = 0; e < MaxEmitters; ++e) {
+    peaks_[e].store(peakSum_[e], std::memory_order_relaxed);
+    rms_[e].store(static_cast<float>(std::sqrt(squareSum_[e] / samples)), std::memory_order_relaxed);
+  }
+  metersSilent_ = false;
+  PublishTime(clipped);
 }
 
 void AudioMixer::Skip(std::size_t frames) {
   ApplyCommands();
   if (frames == 0) return;
-  peakSum_.fill(0);
-  squareSum_.fill(0);
   // In the chunks Mix uses, so voices end, and are reported, in the order a Mix gives.
   for (std::size_t done = 0; done < frames;) {
     const std::size_t n = std::min(ChunkFrames, frames - done);
@@ -423,7 +444,15 @@ void AudioMixer::Skip(std::size_t frames) {
     clock_ += n;
     done += n;
   }
-  Publish(frames, 0);
+  // Silence on every meter, which is what they already read after a skip before this one.
+  if (!metersSilent_) {
+    for (int e = 0; e < MaxEmitters; ++e) {
+      peaks_[e].store(0.0f, std::memory_order_relaxed);
+      rms_[e].store(0.0f, std::memory_order_relaxed);
+    }
+    metersSilent_ = true;
+  }
+  PublishTime(0);
 }
 
 void AudioMixer::RetireEnded() {
@@ -439,12 +468,7 @@ void AudioMixer::RetireEnded() {
   playing_ = kept;
 }
 
-void AudioMixer::Publish(std::size_t frames, std::uint64_t clipped) {
-  const double samples = static_cast<double>(frames * Channels);
-  for (int e = 0; e < MaxEmitters; ++e) {
-    peaks_[e].store(peakSum_[e], std::memory_order_relaxed);
-    rms_[e].store(static_cast<float>(std::sqrt(squareSum_[e] / samples)), std::memory_order_relaxed);
-  }
+void AudioMixer::PublishTime(std::uint64_t clipped) {
   for (int i = 0; i < playing_; ++i) PublishPosition(order_[i]);
   if (clipped) clipped_.fetch_add(clipped, std::memory_order_relaxed);
   framesMixed_.store(clock_, std::memory_order_release);

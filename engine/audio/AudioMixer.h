@@ -11,7 +11,8 @@
 // reads its samples, and the main side lets go of the clip after the audio side reported the
 // voice ended (CollectEnded), so a clip is never freed on the audio thread nor while read.
 //
-// Clips of other rates are resampled linearly; position is kept as an exact fraction of the
+// Clips keep their samples as they were loaded (16-bit or float, AudioClip.h); the mix is in
+// float either way. Clips of other rates are resampled linearly; position is kept as an exact fraction of the
 // clip's rate over 48000, so a loop does not drift however long it plays. Mono clips go to
 // both channels.
 //
@@ -111,7 +112,8 @@ class AudioMixer {
     Op op = Op::Stop;
     std::uint16_t slot = 0;
     std::uint32_t generation = 0;
-    const float* samples = nullptr;
+    const void* samples = nullptr;  // std::int16_t when int16, else float
+    bool int16 = false;
     std::uint32_t frames = 0;
     std::uint32_t rate = 0;
     std::uint8_t channels = 0;
@@ -127,7 +129,8 @@ class AudioMixer {
   };
   // Audio side of a voice.
   struct Voice {
-    const float* samples = nullptr;
+    const void* samples = nullptr;  // std::int16_t when int16, else float
+    bool int16 = false;
     std::uint32_t frames = 0;
     std::uint32_t stepWhole = 0;  // source frames per output frame: stepWhole + stepPart/48000
     std::uint32_t stepPart = 0;
@@ -176,8 +179,8 @@ class AudioMixer {
   bool KeepTime(Voice& voice, std::size_t frames);
   // Reports the voices that ended in the chunk just mixed or skipped, in play order.
   void RetireEnded();
-  // After a Mix or Skip of `frames` frames: meters, positions, the frame count.
-  void Publish(std::size_t frames, std::uint64_t clipped);
+  // After a Mix or Skip: positions, samples clipped, the frame count.
+  void PublishTime(std::uint64_t clipped);
   void PublishPosition(std::uint16_t slot);
 
   // main side
@@ -205,6 +208,7 @@ class AudioMixer {
   std::array<LoopGroup, MaxLoopGroups> groups_{};
   std::array<float, MaxEmitters> peakSum_{};
   std::array<double, MaxEmitters> squareSum_{};
+  bool metersSilent_ = true;  // the meters last published all read silence
   std::array<float, ChunkFrames * Channels> scratch_{};
   std::uint64_t clock_ = 0;
 };

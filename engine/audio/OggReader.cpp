@@ -1,6 +1,7 @@
 #include "engine/audio/OggReader.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -11,12 +12,12 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<AudioClip> Fail(std::string* error, std::string reason) {
+std::shared_ptr<AudioClip> FailOgg(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return nullptr;
 }
 
-std::string Describe(int code) {
+std::string DescribeVorbisError(int code) {
   switch (code) {
     case VORBIS_outofmem: return "out of memory";
     case VORBIS_feature_not_supported: return "uses a Vorbis feature that is not supported";
@@ -64,37 +65,38 @@ struct VorbisCloser {
 
 std::shared_ptr<AudioClip> ReadOgg(std::span<const std::uint8_t> bytes, std::string name,
                                    std::string* error) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(error, "too large");
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return FailOgg(error, "too large");
   if (std::string damage = CheckPages(bytes); !damage.empty()) {
-    return Fail(error, "the Ogg Vorbis data " + damage);
+    return FailOgg(error, "the Ogg Vorbis data " + damage);
   }
   int code = 0;
   std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(
       stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr));
-  if (!vorbis) return Fail(error, "the Ogg Vorbis data " + Describe(code));
+  if (!vorbis) return FailOgg(error, "the Ogg Vorbis data " + DescribeVorbisError(code));
 
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
   if (info.channels != 1 && info.channels != 2) {
-    return Fail(error, std::to_string(info.channels) + " channels (mono and stereo are read)");
+    return FailOgg(error, std::to_string(info.channels) + " channels (mono and stereo are read)");
   }
   if (info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(INT_MAX)) {
-    return Fail(error, "sample rate " + std::to_string(info.sample_rate) + " is not plausible");
+    return FailOgg(error, "sample rate " + std::to_string(info.sample_rate) + " is not plausible");
   }
 
   // Decoding runs in blocks; the stream's own length is only a hint, a damaged file may lie.
+  // Kept as 16-bit samples, as a decoder hands them to a sound card.
   constexpr int BlockFrames = 4096;
-  std::vector<float> samples;
-  std::vector<float> block(static_cast<std::size_t>(BlockFrames) * info.channels);
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> block(static_cast<std::size_t>(BlockFrames) * info.channels);
   for (;;) {
-    const int frames = stb_vorbis_get_samples_float_interleaved(
+    const int frames = stb_vorbis_get_samples_short_interleaved(
         vorbis.get(), info.channels, block.data(), static_cast<int>(block.size()));
     if (frames <= 0) break;
     samples.insert(samples.end(), block.begin(),
                    block.begin() + static_cast<std::ptrdiff_t>(frames) * info.channels);
   }
-  if (samples.empty()) return Fail(error, "the Ogg Vorbis stream holds no audio");
+  if (samples.empty()) return FailOgg(error, "the Ogg Vorbis stream holds no audio");
   return std::make_shared<AudioClip>(std::move(name), static_cast<int>(info.sample_rate),
-                                     info.channels, std::move(samples));
+                                     info.channels, AudioClip::Pcm16(std::move(samples)));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -32,7 +33,7 @@ struct WavFormat {
 std::uint16_t U16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
-std::uint32_t U32(const std::uint8_t* p) {
+std::uint32_t WavU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
@@ -50,7 +51,7 @@ std::string TagText(const std::uint8_t* p) {
   return text;
 }
 
-std::shared_ptr<AudioClip> Fail(std::string* error, std::string reason) {
+std::shared_ptr<AudioClip> FailWav(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return nullptr;
 }
@@ -62,7 +63,7 @@ std::optional<WavFormat> ParseFormat(std::span<const std::uint8_t> chunk, std::s
     return std::nullopt;
   }
   const std::uint8_t* p = chunk.data();
-  WavFormat format{U16(p), U16(p + 2), U32(p + 4), U16(p + 12), U16(p + 14)};
+  WavFormat format{U16(p), U16(p + 2), WavU32(p + 4), U16(p + 12), U16(p + 14)};
   if (format.tag == FormatExtensible) {
     if (chunk.size() < 40) {
       why = "the extensible fmt chunk is " + std::to_string(chunk.size()) +
@@ -92,12 +93,12 @@ std::optional<WavFormat> ParseFormat(std::span<const std::uint8_t> chunk, std::s
   return std::nullopt;
 }
 
+// A float or 24-bit sample (16-bit ones are kept as integers).
 float DecodeSample(const std::uint8_t* p, const WavFormat& format) {
   if (format.tag == FormatFloat) {
-    const float value = BitCast<float>(U32(p));
+    const float value = BitCast<float>(WavU32(p));
     return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
   }
-  if (format.bits == 16) return static_cast<std::int16_t>(U16(p)) / 32768.0f;
   // 24-bit: place the three bytes at the top of an int32 so the sign comes along, then drop
   // the low byte again.
   const std::uint32_t raw = (static_cast<std::uint32_t>(p[0]) << 8) |
@@ -124,10 +125,10 @@ void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
 std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::string name,
                                    std::string* error) {
   if (bytes.size() < 12) {
-    return Fail(error, "only " + std::to_string(bytes.size()) + " bytes, too short for WAV");
+    return FailWav(error, "only " + std::to_string(bytes.size()) + " bytes, too short for WAV");
   }
   if (!IsTag(bytes.data(), "RIFF") || !IsTag(bytes.data() + 8, "WAVE")) {
-    return Fail(error, "not a RIFF/WAVE file");
+    return FailWav(error, "not a RIFF/WAVE file");
   }
 
   std::optional<WavFormat> format;
@@ -137,21 +138,21 @@ std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::str
   while (!(format && data)) {
     const std::size_t left = bytes.size() - pos;
     if (left < 8) {
-      return Fail(error, std::string("the file ends before its ") + (format ? "data" : "fmt") +
+      return FailWav(error, std::string("the file ends before its ") + (format ? "data" : "fmt") +
                              " chunk");
     }
     const std::uint8_t* header = bytes.data() + pos;
-    const std::uint32_t size = U32(header + 4);
+    const std::uint32_t size = WavU32(header + 4);
     pos += 8;
     if (size > left - 8) {
-      return Fail(error, "the '" + TagText(header) + "' chunk claims " + std::to_string(size) +
+      return FailWav(error, "the '" + TagText(header) + "' chunk claims " + std::to_string(size) +
                              " bytes but only " + std::to_string(left - 8) + " remain");
     }
     const auto body = bytes.subspan(pos, size);
     if (IsTag(header, "fmt ") && !format) {
       std::string why;
       format = ParseFormat(body, why);
-      if (!format) return Fail(error, why);
+      if (!format) return FailWav(error, why);
     } else if (IsTag(header, "data") && !data) {
       data = body;
     }
@@ -160,12 +161,23 @@ std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::str
   }
 
   if (data->size() % format->blockAlign != 0) {
-    return Fail(error, "the data chunk (" + std::to_string(data->size()) +
+    return FailWav(error, "the data chunk (" + std::to_string(data->size()) +
                            " bytes) does not hold whole " + std::to_string(format->blockAlign) +
                            "-byte frames");
   }
   const std::size_t width = format->bits / 8;
   const std::size_t count = data->size() / width;
+  if (format->tag == FormatPcm && format->bits == 16) {
+    // Kept as they are: half the memory of floats, and read as exactly the same values.
+    AudioClip::Int16Buffer samples(count);  // every one filled below
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(samples.data(), data->data(), count * 2);  // the file's byte order already
+    } else {
+      for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(data->data() + i * 2));
+    }
+    return std::make_shared<AudioClip>(std::move(name), static_cast<int>(format->sampleRate),
+                                       format->channels, AudioClip::Pcm16(std::move(samples)));
+  }
   std::vector<float> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
     samples[i] = DecodeSample(data->data() + i * width, *format);
@@ -193,7 +205,11 @@ std::vector<std::uint8_t> EncodeWav(const AudioClip& clip) {
   PutU16(out, 16);
   PutTag(out, "data");
   PutU32(out, dataSize);
-  for (float sample : clip.samples()) {
+  if (clip.format() == AudioClip::Format::Int16) {
+    for (std::int16_t value : clip.int16Samples()) PutU16(out, static_cast<std::uint16_t>(value));
+    return out;
+  }
+  for (float sample : clip.floatSamples()) {
     const float clamped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
     const auto value = static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
     PutU16(out, static_cast<std::uint16_t>(value));

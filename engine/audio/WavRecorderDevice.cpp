@@ -23,7 +23,7 @@ void Put16(std::vector<char>& out, std::uint16_t value) {
 void Put32(std::vector<char>& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
-void PutTag(std::vector<char>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+void PutChunkTag(std::vector<char>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
 
 std::uint32_t BytesPerSample(WavSampleFormat format) { return format == WavSampleFormat::Pcm16 ? 2 : 4; }
 // RIFF header, fmt chunk and, for float, the fact chunk that non-PCM formats carry.
@@ -67,10 +67,10 @@ void WavRecorderDevice::WriteHeader() {
   const auto data = static_cast<std::uint32_t>(framesWritten_ * Channels * width);
   const bool pcm = format_ == WavSampleFormat::Pcm16;
   bytes_.clear();
-  PutTag(bytes_, "RIFF");
+  PutChunkTag(bytes_, "RIFF");
   Put32(bytes_, HeaderBytes(format_) - 8 + data);
-  PutTag(bytes_, "WAVE");
-  PutTag(bytes_, "fmt ");
+  PutChunkTag(bytes_, "WAVE");
+  PutChunkTag(bytes_, "fmt ");
   Put32(bytes_, pcm ? 16 : 18);
   Put16(bytes_, pcm ? 1 : 3);
   Put16(bytes_, Channels);
@@ -80,11 +80,11 @@ void WavRecorderDevice::WriteHeader() {
   Put16(bytes_, static_cast<std::uint16_t>(width * 8));
   if (!pcm) {
     Put16(bytes_, 0);  // no extension bytes
-    PutTag(bytes_, "fact");
+    PutChunkTag(bytes_, "fact");
     Put32(bytes_, 4);
     Put32(bytes_, static_cast<std::uint32_t>(framesWritten_));
   }
-  PutTag(bytes_, "data");
+  PutChunkTag(bytes_, "data");
   Put32(bytes_, data);
   out_.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
 }

@@ -27,13 +27,31 @@ void RopeSimulation::Start() {
   MeshRenderer* body = gameObject().GetComponent<MeshRenderer>();
   if (!body || body->mesh()) return;
   tube_ = std::make_shared<Mesh>();
-  body->SetMesh(tube_);
+  stepWorld_ = transform().localToWorld();
+  // Built when drawn (or asked for), not after every step: a headless run draws nothing.
+  body->SetMesh(tube_, [rope = Ref<RopeSimulation>(this)] {
+    if (RopeSimulation* self = rope.get()) self->RebuildTube();
+  });
+}
+
+const Mesh* RopeSimulation::tube() {
   RebuildTube();
+  return tube_.get();
 }
 
 void RopeSimulation::RebuildTube() {
   if (!tube_) return;
-  const Mat4 toLocal = glm::inverse(transform().localToWorld());
+  // A sleeping rope, or one whose anchors stood still, has the points it had: nothing to look at.
+  if (builtTube_ && builtRevision_ == revision_ && builtWorld_ == stepWorld_ && builtRadius_ == tubeRadius &&
+      builtSides_ == tubeSides) {
+    return;
+  }
+  builtRevision_ = revision_;
+  builtWorld_ = stepWorld_;
+  points();  // brings points_ up to date with the lanes
+  // In the object's space as it stood at the step, so the tube moves with its object between
+  // a step and the frame that draws it, as it would had it been built at the step.
+  const Mat4 toLocal = glm::inverse(stepWorld_);
   nextPoints_.resize(points_.size());
   bool moved = !builtTube_ || nextPoints_.size() != builtPoints_.size() || builtRadius_ != tubeRadius ||
                builtSides_ != tubeSides;
@@ -57,7 +75,15 @@ void RopeSimulation::RebuildTube() {
 }
 
 float RopeSimulation::restLength() const {
-  return points_.empty() ? 0.0f : static_cast<float>(points_.size() - 1) * segmentLength;
+  return built() ? static_cast<float>(lanes_.size() - 1) * segmentLength : 0.0f;
+}
+
+const std::vector<Vec3>& RopeSimulation::points() const {
+  if (pointsStale_) {
+    lanes_.Store(points_);
+    pointsStale_ = false;
+  }
+  return points_;
 }
 
 bool RopeSimulation::AnchorAlive(std::size_t anchorIndex) const {
@@ -71,17 +97,26 @@ bool RopeSimulation::AnchorAlive(std::size_t anchorIndex) const {
 void RopeSimulation::SetSimulating(bool on) {
   simulate_ = on;
   // Verlet velocity is the gap between the two positions: closing it starts the rope at rest.
-  previous_ = points_;
+  lanes_.Rest();
+  WakeUp();
+}
+
+void RopeSimulation::WakeUp() {
+  sleeping_ = false;
+  restSteps_ = 0;
 }
 
 void RopeSimulation::Rebuild() {
   TryBuild();
-  RebuildTube();
+  if (tube_) stepWorld_ = transform().localToWorld();
 }
 
 bool RopeSimulation::TryBuild() {
+  WakeUp();
+  ++revision_;
   points_.clear();
-  previous_.clear();
+  pointsStale_ = false;
+  lanes_.Assign(points_);
   anchorPoints_.clear();
   anchorLast_.clear();
   if (anchors.size() < 2 || !(segmentLength > 0.0f)) return false;
@@ -119,51 +154,100 @@ bool RopeSimulation::TryBuild() {
   }
   anchorPoints_.push_back(points_.size());
   points_.push_back(anchorLast_.back());
-  previous_ = points_;
+  lanes_.Assign(points_);
   anchorTarget_ = anchorLast_;
   pinned_.assign(points_.size(), 0);
   return true;
 }
 
 void RopeSimulation::Step(float dt) {
+  const std::uint64_t before = revision_;
   StepPoints(dt);
-  RebuildTube();
+  // Where the object stood when the points last moved: a tube built later from them is put in
+  // that space. A rope asleep keeps the space it fell asleep in.
+  if (tube_ && revision_ != before) stepWorld_ = transform().localToWorld();
 }
 
 void RopeSimulation::StepPoints(float dt) {
   if (!built() || anchors.size() != anchorPoints_.size()) {
     if (!TryBuild()) return;
   }
+  // Whether anything that holds the rope changed since the last step: an anchor let go, or
+  // one that holds is somewhere else now.
+  bool moved = false;
   bool anyAnchor = false;
   for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    const bool alive = AnchorAlive(k);
-    pinned_[anchorPoints_[k]] = alive ? 1 : 0;
+    const unsigned char alive = AnchorAlive(k) ? 1 : 0;
+    unsigned char& pinned = pinned_[anchorPoints_[k]];
+    if (pinned != alive) {
+      moved = true;
+      lanes_.SetFree(anchorPoints_[k], !alive);
+    }
+    pinned = alive;
     anyAnchor = anyAnchor || alive;
   }
   if (!anyAnchor) return;  // nothing holds it up any more: it would only fall forever
   for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    if (pinned_[anchorPoints_[k]]) anchorTarget_[k] = anchors[k]->position();
+    if (!pinned_[anchorPoints_[k]]) continue;
+    anchorTarget_[k] = anchors[k]->position();
+    if (anchorTarget_[k] != anchorLast_[k]) moved = true;
   }
   if (!simulate_) {
-    FollowRigidly();
+    // Anchors that stand still carry nothing along.
+    if (moved) {
+      FollowRigidly();
+      ++revision_;
+    }
     return;
   }
+  if (sleeping_) {
+    if (!moved && CurrentSettings() == sleptWith_) return;
+    WakeUp();
+  }
+  lanes_.Mark();
+  Simulate(dt);
+  pointsStale_ = true;
+  ++revision_;
+  if (moved) {
+    restSteps_ = 0;
+  } else {
+    CheckRest(dt);
+  }
+}
+
+void RopeSimulation::Simulate(float dt) {
   // The step is cut into one slice per relaxation pass. Gravity stretches a rope by what it
   // adds per integration, so many short slices of one pass each hold a hanging rope to well
   // under 1 % stretch, where the same passes on one long step let it stretch by about 5 %.
   const int slices = std::max(1, iterations);
   const float slice = dt / static_cast<float>(slices);
   const float keep = std::pow(1.0f - std::clamp(damping, 0.0f, 1.0f), 1.0f / static_cast<float>(slices));
+  const Vec3 pull = gravity * (slice * slice);
+  // Every other segment first, then the rest, alternating which half leads: segments of one
+  // half share no point, so they can be relaxed side by side, and no end of the rope is
+  // favoured the way a sweep from one end would favour it.
   for (int i = 0; i < slices; ++i) {
-    Integrate(slice, keep);
+    lanes_.Integrate(keep, pull);
     // The anchors travel to where they are now across the slices rather than jumping there on
     // the first, so a quick drag does not whip the points next to them.
     PinAt(static_cast<float>(i + 1) / static_cast<float>(slices));
-    Relax(i % 2 == 0);
+    lanes_.Relax(i % 2 == 0, segmentLength);
+  }
+}
+
+void RopeSimulation::CheckRest(float dt) {
+  // Over the whole step: within it the slices relax in alternating orders, which leaves even a
+  // rope at rest trembling from one slice to the next.
+  const bool still = !lanes_.MovedFurtherThan(kRestSpeed * dt);
+  restSteps_ = still ? restSteps_ + 1 : 0;
+  if (restSteps_ >= kStepsToSleep) {
+    sleeping_ = true;
+    sleptWith_ = CurrentSettings();
   }
 }
 
 void RopeSimulation::FollowRigidly() {
+  points();  // brings points_ up to date, to be moved along
   // Each anchor's move since the last step; a lost anchor moves with the average of the rest.
   std::vector<Vec3> moved(anchorPoints_.size(), Vec3(0.0f));
   Vec3 sum(0.0f);
@@ -189,23 +273,13 @@ void RopeSimulation::FollowRigidly() {
     }
   }
   points_.back() += moved.back();
-  PinAt(1.0f);
-  previous_ = points_;
-}
-
-void RopeSimulation::Integrate(float dt, float keep) {
-  const Vec3 pull = gravity * (dt * dt);
-  // Raw pointers: through the vectors the compiler reloads their bounds after every store.
-  Vec3* points = points_.data();
-  Vec3* previous = previous_.data();
-  const unsigned char* pinned = pinned_.data();
-  const std::size_t count = points_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (pinned[i]) continue;
-    const Vec3 velocity = (points[i] - previous[i]) * keep;
-    previous[i] = points[i];
-    points[i] += velocity + pull;
+  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
+    if (!pinned_[anchorPoints_[k]]) continue;
+    points_[anchorPoints_[k]] = anchorTarget_[k];
+    anchorLast_[k] = anchorTarget_[k];
   }
+  // Carried along, not thrown: every point starts the next step at rest.
+  for (std::size_t i = 0; i < points_.size(); ++i) lanes_.Place(i, points_[i]);
 }
 
 void RopeSimulation::PinAt(float t) {
@@ -213,39 +287,8 @@ void RopeSimulation::PinAt(float t) {
     const std::size_t index = anchorPoints_[k];
     if (!pinned_[index]) continue;
     const Vec3 at = t >= 1.0f ? anchorTarget_[k] : glm::mix(anchorLast_[k], anchorTarget_[k], t);
-    points_[index] = at;
-    previous_[index] = at;
+    lanes_.Place(index, at);
     if (t >= 1.0f) anchorLast_[k] = at;
-  }
-}
-
-void RopeSimulation::Relax(bool evenFirst) {
-  const std::size_t segments = points_.size() - 1;
-  const float rest = segmentLength;
-  const float restSquared = rest * rest;
-  Vec3* points = points_.data();
-  const unsigned char* pinned = pinned_.data();
-  // Every other segment first, then the rest: segments of one half share no point, so the
-  // processor overlaps them instead of waiting on each square root in turn, and no end of the
-  // rope is favoured the way a sweep from one end would favour it.
-  for (std::size_t half = 0; half < 2; ++half) {
-    const std::size_t first = (half == 0) == evenFirst ? 0 : 1;
-    for (std::size_t a = first; a < segments; a += 2) {
-      const std::size_t b = a + 1;
-      const float weightA = pinned[a] ? 0.0f : 1.0f;
-      const float weightB = pinned[b] ? 0.0f : 1.0f;
-      const float weights = weightA + weightB;
-      if (weights == 0.0f) continue;
-      const Vec3 gap = points[b] - points[a];
-      // A rope pulls but never pushes: a slack segment is left alone, so a rope laid out with
-      // slack falls into its curve instead of being shoved sideways.
-      const float lengthSquared = glm::dot(gap, gap);
-      if (lengthSquared <= restSquared) continue;
-      const float length = std::sqrt(lengthSquared);
-      const Vec3 correction = gap * ((length - rest) / (length * weights));
-      points[a] += correction * weightA;
-      points[b] -= correction * weightB;
-    }
   }
 }
 

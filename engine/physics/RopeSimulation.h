@@ -21,12 +21,25 @@
 //
 // Seen: a MeshRenderer on the rope's own object that has no mesh of its own (no shape, none
 // supplied) is given the rope's tube, `tubeRadius` thick with `tubeSides` sides, in the
-// object's own space, rebuilt in place (MeshTube.h) after each step that moved it.
+// object's own space, rebuilt in place (MeshTube.h) when it is next drawn or asked for after a
+// step that moved the rope.
+//
+// Sleep. Most ropes of a board hang still most of the time, and stepping one costs as much at
+// rest as in a swing. So a rope whose points have all moved slower than kRestSpeed for
+// kStepsToSleep steps in a row, with its anchors held still, falls asleep: its steps then only
+// look at the anchors. It wakes at the first change that could move it (an anchor moved, let
+// go or replaced by one somewhere else, gravity, length, damping or iterations changed, the
+// simulation switched, a rebuild) and goes on from the very points it slept in with the speed
+// it had, which was next to none, so waking shows no jump. What the damping would still have
+// taken off the last slow drift is left undone: a rope that fell asleep after a drop hangs
+// within about 0.005 units (a plug is one unit across) of where it would have come to rest.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/physics/RopeLanes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldRegistry.h"
 
@@ -39,6 +52,10 @@ class RopeSimulation : public Component {
   SJ_COMPONENT(RopeSimulation);
 
   static constexpr std::size_t kMaxPoints = 1024;
+  // Scene units a second: a plug is one unit across, so a rope this slow creeps a twentieth of
+  // a plug a second, on its way to a rest it reaches within a few thousandths.
+  static constexpr float kRestSpeed = 0.05f;
+  static constexpr int kStepsToSleep = 10;  // a fifth of a second of fixed steps
 
   std::vector<Ref<Transform>> anchors;
   float segmentLength = 0.1f;
@@ -57,33 +74,55 @@ class RopeSimulation : public Component {
   // Lays the rope out straight between the anchors again (a new board, a reset).
   void Rebuild();
 
-  bool built() const { return !points_.empty(); }
+  bool built() const { return lanes_.size() > 0; }
   // World positions, from the first anchor to the last; empty until built.
-  const std::vector<Vec3>& points() const { return points_; }
+  const std::vector<Vec3>& points() const;
+  // Changes whenever points() may have, so a body drawn along the rope is rebuilt only then.
+  std::uint64_t revision() const { return revision_; }
+  bool sleeping() const { return sleeping_; }
   // The index in points() that anchor `anchorIndex` pins.
   std::size_t anchorPoint(std::size_t anchorIndex) const { return anchorPoints_[anchorIndex]; }
   // The length the rope has when no segment is stretched.
   float restLength() const;
-  // The tube a MeshRenderer beside it draws; null when nothing shows the rope.
-  const Mesh* tube() const { return tube_.get(); }
+  // The tube a MeshRenderer beside it draws, up to date with the points; null when nothing
+  // shows the rope.
+  const Mesh* tube();
 
  protected:
   void Start() override;
 
  private:
+  // What the rope's rest depends on besides its anchors, to tell a sleeping rope it changed.
+  struct Settings {
+    Vec3 gravity;
+    float segmentLength;
+    float damping;
+    int iterations;
+    friend bool operator==(const Settings&, const Settings&) = default;
+  };
+
   void StepPoints(float dt);
   void RebuildTube();
   bool AnchorAlive(std::size_t anchorIndex) const;
+  Settings CurrentSettings() const { return {gravity, segmentLength, damping, iterations}; }
   bool TryBuild();
+  void WakeUp();
+  void Simulate(float dt);
+  // Counts the step of `dt` seconds just simulated toward sleep when no point moved faster
+  // than kRestSpeed.
+  void CheckRest(float dt);
   void FollowRigidly();
-  void Integrate(float dt, float keep);
   // Pins each live anchor's point a share `t` of the way from its last position to its new one.
   void PinAt(float t);
-  void Relax(bool evenFirst);
 
   bool simulate_ = true;
-  std::vector<Vec3> points_;
-  std::vector<Vec3> previous_;
+  bool sleeping_ = false;
+  int restSteps_ = 0;      // steps in a row at rest
+  Settings sleptWith_{};   // the settings it fell asleep with
+  std::uint64_t revision_ = 0;
+  RopeLanes lanes_;                   // the points as the simulation steps them
+  mutable std::vector<Vec3> points_;  // and as handed out, copied when asked after a change
+  mutable bool pointsStale_ = false;
   std::vector<unsigned char> pinned_;
   std::vector<std::size_t> anchorPoints_;
   std::vector<Vec3> anchorLast_;    // each anchor's position at the previous step
@@ -95,6 +134,9 @@ class RopeSimulation : public Component {
   std::vector<Vec3> builtPoints_;  // the points the tube was last built on, in the object's space
   std::vector<Vec3> nextPoints_;
   bool builtTube_ = false;
+  std::uint64_t builtRevision_ = 0;  // revision() the tube was last looked at for
+  Mat4 stepWorld_{1.0f};   // the object's placement at the last step that moved the points
+  Mat4 builtWorld_{1.0f};  // and at the step the tube was last looked at for
   float builtRadius_ = 0;
   int builtSides_ = 0;
 };

@@ -26,7 +26,7 @@ bool ReadNumber(const json& value, double highest, float& out) {
 
 bool ReadUnit(const json& value, float& out) { return ReadNumber(value, 1.0, out); }
 
-int HexDigit(char c) {
+int MaterialHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -34,12 +34,12 @@ int HexDigit(char c) {
 }
 
 // "#RRGGBB" or "#RRGGBBAA".
-bool ReadHexColor(const std::string& text, glm::vec4& out) {
+bool ReadMaterialHexColor(const std::string& text, glm::vec4& out) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
   float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-    const int high = HexDigit(text[1 + i * 2]);
-    const int low = HexDigit(text[2 + i * 2]);
+    const int high = MaterialHexDigit(text[1 + i * 2]);
+    const int low = MaterialHexDigit(text[2 + i * 2]);
     if (high < 0 || low < 0) return false;
     channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
   }
@@ -59,7 +59,7 @@ bool ReadColorList(const json& value, std::size_t minSize, std::size_t maxSize, 
   return true;
 }
 
-std::optional<Material> Fail(std::string* error, std::string why) {
+std::optional<Material> FailMaterial(std::string* error, std::string why) {
   if (error) *error = std::move(why);
   return std::nullopt;
 }
@@ -68,40 +68,40 @@ std::optional<Material> Fail(std::string* error, std::string why) {
 
 std::optional<Material> Material::FromJson(const json& entry, std::string* error,
                                            std::string* unknownFields) {
-  if (!entry.is_object()) return Fail(error, "a material is not a JSON object");
+  if (!entry.is_object()) return FailMaterial(error, "a material is not a JSON object");
   Material material;
   const auto name = entry.find("name");
   if (name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
-    return Fail(error, "a material needs a non-empty \"name\"");
+    return FailMaterial(error, "a material needs a non-empty \"name\"");
   }
   material.name = name->get<std::string>();
   const std::string where = "material \"" + material.name + "\": ";
 
   if (const auto color = entry.find("color"); color != entry.end()) {
-    const bool ok = color->is_string() ? ReadHexColor(color->get<std::string>(), material.color)
+    const bool ok = color->is_string() ? ReadMaterialHexColor(color->get<std::string>(), material.color)
                                        : ReadColorList(*color, 3, 4, 1.0, material.color);
     if (!ok) {
-      return Fail(error, where + "\"color\" must be [r, g, b(, a)] in 0..1 or \"#RRGGBB(AA)\"");
+      return FailMaterial(error, where + "\"color\" must be [r, g, b(, a)] in 0..1 or \"#RRGGBB(AA)\"");
     }
   }
   if (const auto texture = entry.find("texture"); texture != entry.end()) {
-    if (!texture->is_string()) return Fail(error, where + "\"texture\" must be a sprite path");
+    if (!texture->is_string()) return FailMaterial(error, where + "\"texture\" must be a sprite path");
     material.texturePath = texture->get<std::string>();
   }
   for (auto [field, target] : {std::pair{"metallic", &material.metallic},
                                std::pair{"smoothness", &material.smoothness}}) {
     if (const auto value = entry.find(field); value != entry.end() && !ReadUnit(*value, *target)) {
-      return Fail(error, where + "\"" + field + "\" must be a number from 0 to 1");
+      return FailMaterial(error, where + "\"" + field + "\" must be a number from 0 to 1");
     }
   }
   if (const auto shadow = entry.find("castsShadow"); shadow != entry.end()) {
-    if (!shadow->is_boolean()) return Fail(error, where + "\"castsShadow\" must be true or false");
+    if (!shadow->is_boolean()) return FailMaterial(error, where + "\"castsShadow\" must be true or false");
     material.castsShadow = shadow->get<bool>();
   }
   if (const auto emission = entry.find("emission"); emission != entry.end()) {
     glm::vec4 rgb{1.0f};
     if (!ReadColorList(*emission, 3, 3, EmissionLimit, rgb)) {
-      return Fail(error, where + "\"emission\" must be [r, g, b], each from 0 to 100");
+      return FailMaterial(error, where + "\"emission\" must be [r, g, b], each from 0 to 100");
     }
     material.emission = glm::vec3(rgb);
   }

@@ -9,7 +9,10 @@ SJ_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer") {
 }
 
 const Mesh* MeshRenderer::mesh() const {
-  if (customMesh_) return customMesh_.get();
+  if (customMesh_) {
+    if (refresh_) refresh_();
+    return customMesh_.get();
+  }
   if (shape_.kind == MeshShape::Kind::None) return nullptr;
   // Templates write the description straight into the field, so compare rather than rely on
   // SetShape having been called.

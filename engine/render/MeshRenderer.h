@@ -5,6 +5,7 @@
 // description changes, or one the game supplies and rebuilds itself (a rope's tube).
 //
 // Template fields: "mesh", "materials" (a list of MaterialRef), "castShadows".
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,13 @@ class MeshRenderer : public Component {
   const MeshShape& shape() const { return shape_; }
   void SetShape(const MeshShape& shape);
   // A mesh owned by the game, drawn instead of the shape; null goes back to the shape.
-  void SetMesh(std::shared_ptr<const Mesh> mesh) { customMesh_ = std::move(mesh); }
+  // `refresh`, when given, runs each time the mesh is asked for: a mesh that follows something
+  // that moves (a rope's tube) is then brought up to date only when something looks at it,
+  // never for a frame nobody draws.
+  void SetMesh(std::shared_ptr<const Mesh> mesh, std::function<void()> refresh = {}) {
+    customMesh_ = std::move(mesh);
+    refresh_ = customMesh_ ? std::move(refresh) : std::function<void()>{};
+  }
 
   const std::vector<MaterialRef>& materials() const { return materials_; }
   // Null when slot `index` is empty or missing.
@@ -42,6 +49,7 @@ class MeshRenderer : public Component {
   std::vector<MaterialRef> materials_;
   bool castShadows_ = true;
   std::shared_ptr<const Mesh> customMesh_;
+  std::function<void()> refresh_;
   mutable Mesh built_;
   mutable MeshShape builtShape_;  // what `built_` was made from
   mutable bool hasBuilt_ = false;

@@ -8,11 +8,11 @@
 namespace engine {
 namespace {
 
-constexpr float Pi = glm::pi<float>();
+constexpr float ShapePi = glm::pi<float>();
 
 // Angle of column `j` of `n`; the seam column reuses angle 0 exactly so the seam's positions
 // coincide bit for bit with the first column's.
-float ColumnAngle(int j, int n) { return j == n ? 0.0f : 2.0f * Pi * static_cast<float>(j) / static_cast<float>(n); }
+float ColumnAngle(int j, int n) { return j == n ? 0.0f : 2.0f * ShapePi * static_cast<float>(j) / static_cast<float>(n); }
 
 // Joins a row of n+1 vertices starting at `top` to the row below starting at `bottom`. Rows
 // advance along v, columns along u, and every surface here is laid out so that u × v points
@@ -82,7 +82,7 @@ std::vector<float> BorderLines(float half, float radius, int segments) {
   const float flat = half - radius;
   std::vector<float> outer;  // flat .. half
   for (int k = 0; k <= segments; ++k) {
-    const float angle = 0.25f * Pi * static_cast<float>(k) / static_cast<float>(segments);
+    const float angle = 0.25f * ShapePi * static_cast<float>(k) / static_cast<float>(segments);
     outer.push_back(k == segments ? half : flat + radius * std::tan(angle));
   }
   std::vector<float> lines;
@@ -169,7 +169,7 @@ Mesh MakeSphere(float radius, int segments, int rings) {
   segments = std::max(3, segments);
   rings = std::max(2, rings);
   std::vector<LatheRow> rows;
-  for (int i = 0; i <= rings; ++i) rows.push_back({Pi * static_cast<float>(i) / static_cast<float>(rings), 0.0f});
+  for (int i = 0; i <= rings; ++i) rows.push_back({ShapePi * static_cast<float>(i) / static_cast<float>(rings), 0.0f});
   Mesh mesh;
   AddLathe(mesh, radius, rows, segments);
   mesh.RecalculateBounds();
@@ -210,7 +210,7 @@ Mesh MakeCone(float radius, float height, int sides) {
   const auto slantNormal = [&](float angle) {
     return glm::normalize(Vec3(height * std::cos(angle), radius, height * std::sin(angle)));
   };
-  const float step = 2.0f * Pi / static_cast<float>(sides);
+  const float step = 2.0f * ShapePi / static_cast<float>(sides);
   for (int j = 0; j <= sides; ++j) {
     mesh.AddVertex({0, half, 0}, slantNormal((static_cast<float>(j) + 0.5f) * step),
                    {static_cast<float>(j) / static_cast<float>(sides), 0});
@@ -231,10 +231,10 @@ Mesh MakeCapsule(float radius, float height, int sides, int rings) {
   rings = std::max(1, rings);
   const float straight = std::max(0.0f, height - 2 * radius) * 0.5f;
   std::vector<LatheRow> rows;
-  for (int i = 0; i <= rings; ++i) rows.push_back({0.5f * Pi * static_cast<float>(i) / static_cast<float>(rings), straight});
+  for (int i = 0; i <= rings; ++i) rows.push_back({0.5f * ShapePi * static_cast<float>(i) / static_cast<float>(rings), straight});
   // Without a straight part the two equator rows would coincide: keep one.
   for (int i = straight > 0 ? 0 : 1; i <= rings; ++i) {
-    rows.push_back({0.5f * Pi * (1.0f + static_cast<float>(i) / static_cast<float>(rings)), -straight});
+    rows.push_back({0.5f * ShapePi * (1.0f + static_cast<float>(i) / static_cast<float>(rings)), -straight});
   }
   Mesh mesh;
   AddLathe(mesh, radius, rows, sides);

@@ -12,6 +12,9 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void Draw(const RenderFrame& frame) = 0;
+  // False for a backend that neither shows nor keeps frames: the application then extracts
+  // none and calls no Draw.
+  virtual bool wantsFrames() const { return true; }
 
   // The pixels of the last drawn frame: RGBA8, rows from the top, width × height of them.
   // False (leaving the arguments alone) for a backend that keeps no pixels.

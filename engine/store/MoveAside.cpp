@@ -35,7 +35,7 @@ bool NameFree(const std::filesystem::path& candidate) {
   return true;
 }
 
-std::string Quoted(const std::filesystem::path& path) {
+std::string QuotedFile(const std::filesystem::path& path) {
   std::string text = "\"";
   text += path.string();
   text += '"';
@@ -56,7 +56,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     if (NameFree(candidate)) target = candidate;
   }
   if (target.empty()) {
-    error = "no free name to move " + Quoted(file) + " to";
+    error = "no free name to move " + QuotedFile(file) + " to";
     return std::nullopt;
   }
 
@@ -65,7 +65,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
   std::error_code ec;
   std::filesystem::rename(file, target, ec);
   if (ec) {
-    error = "cannot rename " + Quoted(file) + " to " + Quoted(target) + ": " + ec.message();
+    error = "cannot rename " + QuotedFile(file) + " to " + QuotedFile(target) + ": " + ec.message();
     return std::nullopt;
   }
   for (std::string_view suffix : kCompanionSuffixes) {
@@ -73,8 +73,8 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     if (!Taken(companion)) continue;
     std::filesystem::rename(companion, WithSuffix(target, suffix), ec);
     if (ec) {
-      error = "moved " + Quoted(file) + " to " + Quoted(target) + " but not its companion " +
-              Quoted(companion) + ": " + ec.message();
+      error = "moved " + QuotedFile(file) + " to " + QuotedFile(target) + " but not its companion " +
+              QuotedFile(companion) + ": " + ec.message();
       return std::nullopt;
     }
   }

@@ -10,9 +10,9 @@
 
 namespace engine {
 namespace {
-SettingsStore* mainStore = nullptr;
+SettingsStore* mainSettingsStore = nullptr;
 
-std::string Quoted(const std::filesystem::path& path) {
+std::string QuotedPath(const std::filesystem::path& path) {
   std::string text = "\"";
   text += path.string();
   text += '"';
@@ -50,7 +50,7 @@ void SettingsStore::Open() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec) {
-      Log::Error("Cannot create the folder for settings file " + Quoted(file_) + ": " +
+      Log::Error("Cannot create the folder for settings file " + QuotedPath(file_) + ": " +
                  ec.message());
     }
   }
@@ -60,7 +60,7 @@ void SettingsStore::Open() {
   const bool fileThere = backend_->Exists();
   if (first.outcome == Outcome::Busy || !fileThere) {
     // Nothing to move aside (or the file may be healthy and only locked): never touch it.
-    Log::Error("Cannot use settings file " + Quoted(file_) + " (" + first.reason +
+    Log::Error("Cannot use settings file " + QuotedPath(file_) + " (" + first.reason +
                "); settings will not be saved this session.");
     return;
   }
@@ -71,17 +71,17 @@ void SettingsStore::Open() {
   std::string moveError;
   const auto aside = backend_->MoveAside("corrupt", moveError);
   if (!aside) {
-    Log::Error("Settings file " + Quoted(file_) + problem + first.reason + ") and cannot be moved aside (" +
+    Log::Error("Settings file " + QuotedPath(file_) + problem + first.reason + ") and cannot be moved aside (" +
                moveError + "); settings will not be saved this session.");
     return;
   }
-  Log::Error("Settings file " + Quoted(file_) + problem + first.reason + "); moved it to " + Quoted(*aside) +
+  Log::Error("Settings file " + QuotedPath(file_) + problem + first.reason + "); moved it to " + QuotedPath(*aside) +
              (carryOver ? " and carried its settings over to a fresh file." : " and started with fresh settings."));
 
   SettingsMap carried = carryOver ? std::move(values_) : SettingsMap{};
   const auto fresh = backend_->Open(values_);
   if (fresh.outcome != Outcome::Ready) {
-    Log::Error("Cannot create a fresh settings file " + Quoted(file_) + " (" + fresh.reason +
+    Log::Error("Cannot create a fresh settings file " + QuotedPath(file_) + " (" + fresh.reason +
                "); settings will not be saved this session.");
   }
   for (auto& [key, value] : carried) Put(key, std::move(value));
@@ -151,7 +151,7 @@ bool SettingsStore::Flush() {
   if (!HasPendingWrites()) return true;
   std::string error;
   if (!backend_->Commit(clearAll_, changed_, values_, error)) {
-    Log::Error("Cannot save settings to " + Quoted(file_) + ": " + error);
+    Log::Error("Cannot save settings to " + QuotedPath(file_) + ": " + error);
     return false;
   }
   changed_.clear();
@@ -163,7 +163,7 @@ bool SettingsStore::HasPendingWrites() const { return clearAll_ || !changed_.emp
 
 const std::filesystem::path& SettingsStore::File() const { return file_; }
 
-SettingsStore* SettingsStore::Main() { return mainStore; }
-void SettingsStore::SetMain(SettingsStore* store) { mainStore = store; }
+SettingsStore* SettingsStore::Main() { return mainSettingsStore; }
+void SettingsStore::SetMain(SettingsStore* store) { mainSettingsStore = store; }
 
 }  // namespace engine

@@ -11,12 +11,12 @@ namespace {
 Tweener* mainTweener = nullptr;
 // Sums of frame deltas drift by a few ulps; a delay or loop ends when within this much of due,
 // so 0.1 s tweens fed 1/60 s frames finish on the frame a person would expect.
-constexpr double TimeTolerance = 1e-9;
+constexpr double TweenTimeTolerance = 1e-9;
 
 // Durations and delays arrive as floats: 0.1f is 0.1 plus 1.5e-9, which alone would cost a
 // 0.1 s tween a seventh frame at 60 fps. Allow one float step of the value on top of the sum
 // drift.
-double ToleranceFor(double seconds) { return std::max(TimeTolerance, seconds * 1.2e-7); }
+double ToleranceFor(double seconds) { return std::max(TweenTimeTolerance, seconds * 1.2e-7); }
 }  // namespace
 
 // A stretch in which the tweener may be running a record's callbacks. Records retired inside

@@ -20,21 +20,21 @@ std::string_view Unquoted(std::string_view value) {
   return value;
 }
 
-int HexDigit(char c) {
+int TagHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   const int lower = std::tolower(static_cast<unsigned char>(c));
   if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
   return -1;
 }
 
-std::optional<Color> ReadHexColor(std::string_view value, float enclosingAlpha) {
+std::optional<Color> ReadTagHexColor(std::string_view value, float enclosingAlpha) {
   if (value.empty() || value.front() != '#') return std::nullopt;
   value.remove_prefix(1);
   if (value.size() != 6 && value.size() != 8) return std::nullopt;
   float channels[4] = {0, 0, 0, enclosingAlpha};
   for (std::size_t i = 0; i < value.size(); i += 2) {
-    const int high = HexDigit(value[i]);
-    const int low = HexDigit(value[i + 1]);
+    const int high = TagHexDigit(value[i]);
+    const int low = TagHexDigit(value[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
   }
@@ -91,7 +91,7 @@ class RunBuilder {
       return true;
     }
     if (hasValue && SameName(name, "color")) {
-      const std::optional<Color> parsed = ReadHexColor(value, color().a);
+      const std::optional<Color> parsed = ReadTagHexColor(value, color().a);
       if (!parsed) return false;
       colors_.push_back(*parsed);
       return true;

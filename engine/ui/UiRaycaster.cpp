@@ -11,34 +11,33 @@
 namespace engine {
 namespace {
 
-// Collects hits in drawing order (bottom first); whole branches a group hides are skipped.
-void Collect(const GameObject& object, bool underCanvas, Vec2 screen, std::vector<Graphic*>& hits) {
-  if (object.isDestroying() || !object.activeInHierarchy()) return;
-  bool canvasHere = false;
-  for (const auto& component : object.components()) {
-    if (component->isDestroying() || !component->enabled()) continue;
-    const CanvasGroup* group = ComponentAs<CanvasGroup>(component.get());
-    if (group && !group->blocksRaycasts) return;
-    if (!underCanvas && ComponentAs<Canvas>(component.get())) canvasHere = true;
-  }
-  underCanvas = underCanvas || canvasHere;
-  if (underCanvas) {
-    for (const auto& component : object.components()) {
-      if (component->isDestroying()) continue;
-      Graphic* graphic = ComponentAs<Graphic>(component.get());
-      if (graphic && graphic->isActiveAndEnabled() && graphic->raycastTarget && graphic->ScreenRect().Contains(screen)) {
-        hits.push_back(graphic);
-      }
+// Whether an object reached by the scene's queries (so active, not being destroyed) lets its
+// graphics take touches: it or an object above it has an enabled canvas, and none of them
+// has an enabled group that blocks no raycasts.
+bool TakesTouches(const GameObject& object) {
+  bool underCanvas = false;
+  for (const Transform* at = &object.transform(); at; at = at->parent()) {
+    for (const auto& component : at->gameObject().components()) {
+      if (component->isDestroying() || !component->enabled()) continue;
+      const CanvasGroup* group = ComponentAs<CanvasGroup>(component.get());
+      if (group && !group->blocksRaycasts) return false;
+      if (ComponentAs<Canvas>(component.get())) underCanvas = true;
     }
   }
-  for (const Transform* child : object.transform().children()) Collect(child->gameObject(), underCanvas, screen, hits);
+  return underCanvas;
 }
 
 }  // namespace
 
 std::vector<Graphic*> UiRaycaster::RaycastAll(const Scene& scene, Vec2 screen) {
+  // The scene's list of graphics is in drawing order (depth-first, bottom first) and kept
+  // between changes to the hierarchy, so a touch looks only at graphics, not at every object
+  // of the board beside the canvas, and at the objects above a graphic only when it is hit.
   std::vector<Graphic*> hits;
-  for (const Transform* root : scene.roots()) Collect(root->gameObject(), false, screen, hits);
+  for (Graphic* graphic : scene.FindObjectsOfType<Graphic>()) {
+    if (!graphic->enabled() || !graphic->raycastTarget || !graphic->ScreenRect().Contains(screen)) continue;
+    if (TakesTouches(graphic->gameObject())) hits.push_back(graphic);
+  }
   std::reverse(hits.begin(), hits.end());
   return hits;
 }

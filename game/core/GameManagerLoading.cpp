@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/asset/AppDataFolder.h"
+#include "engine/asset/AssetStore.h"
 #include "engine/base/Random.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/Scene.h"
@@ -133,6 +134,8 @@ engine::StagedRoutine GameManager::LoadLevel(bool latestLevel, bool nextLevel, b
   engine::StagedRoutine slide = SlideInBoard();
   co_await slide;
   SetRopesSimulating(true);
+  // The old board is gone by now: its template and the stems only it played can go too.
+  engine::AssetStore::Main().ReleaseUnused();
   onLoad = false;
   if (nextLevel && IsCurrentGame(forGame)) isGameplay = true;
 }
@@ -311,6 +314,7 @@ engine::StagedRoutine GameManager::TimeTrialLoadStage() {
   engine::StagedRoutine slide = SlideInBoard();
   co_await slide;
   SetRopesSimulating(true);
+  engine::AssetStore::Main().ReleaseUnused();
   onLoad = false;
   if (IsCurrentGame(forGame)) isGameplay = true;
 }

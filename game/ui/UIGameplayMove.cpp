@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kHomeDelay = 0.35f;
+constexpr float kMoveHomeDelay = 0.35f;
 
 const LevelController* BoardOnScreen() {
   const GameManager* game = GameManager::Instance();
@@ -18,7 +18,7 @@ const LevelController* BoardOnScreen() {
 }
 
 // The board's result is on the way: the panel's buttons stand still.
-bool ResultOnTheWay() {
+bool MoveResultOnTheWay() {
   const GameManager* game = GameManager::Instance();
   return game && game->IsResultOnTheWay();
 }
@@ -72,19 +72,19 @@ void UIGameplayMove::UpdateUIGameplay() {
 }
 
 void UIGameplayMove::Retry() {
-  if (ResultOnTheWay()) return;
+  if (MoveResultOnTheWay()) return;
   ScreenKit::PlaySFX(SFX::ACCEPT);
   if (GameManager* game = GameManager::Instance()) game->RetryLevel();
   ScreenKit::Vibrate();
 }
 
 void UIGameplayMove::Home() {
-  if (ResultOnTheWay()) return;
+  if (MoveResultOnTheWay()) return;
   ScreenKit::Tap();
   if (GameManager* game = GameManager::Instance()) game->Home();
   UIManager* ui = UIManager::Instance();
   if (ui) {
-    ui->UIState(UISTATE::MENU, kHomeDelay);
+    ui->UIState(UISTATE::MENU, kMoveHomeDelay);
     if (UITutorial* hint = ui->GetUITutorial()) hint->CloseTutorial();
   }
   if (anim) anim->Play("Close");

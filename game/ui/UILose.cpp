@@ -7,6 +7,7 @@
 #include "game/ui/CoinShower.h"
 #include "game/ui/InstrumentProgress.h"
 #include "game/ui/ResultScreenSupport.h"
+#include "game/ui/ResultScreenValues.h"
 #include "game/ui/ScreenKit.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Chronos.h"
@@ -15,23 +16,10 @@ using namespace result_screen;
 
 namespace {
 
-constexpr int LAST_INSTRUMENT = 6;  // the lose screen shows the progress toward instruments 0 to 6
-constexpr float FILL_SECONDS = 0.4f;
-constexpr float CLOSE_AFTER = 1.0f;
+constexpr int LOSE_LAST_INSTRUMENT = 6;  // the lose screen shows the progress toward instruments 0 to 6
+constexpr float LOSE_FILL_SECONDS = 0.4f;
+constexpr float LOSE_CLOSE_AFTER = 1.0f;
 constexpr float SWITCH_DELAY = 0.35f;
-
-int CurrentLevel() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Level() : 0;
-}
-int CurrentMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Money() : 0;
-}
-int CurrentTempMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->TempMoney() : 0;
-}
 
 }  // namespace
 
@@ -80,7 +68,7 @@ void UILose::EnableUIResult() {
   StopPercentage();
   const int n = CurrentLevel();
   engine::GameObject* display = ObjectOf(instrumentImg[0].get());
-  if (InstrumentProgress::FloorDiv(n, 5) > LAST_INSTRUMENT) {
+  if (InstrumentProgress::FloorDiv(n, 5) > LOSE_LAST_INSTRUMENT) {
     ShowProgressDisplay(display, percent.get(), false);
     return;
   }
@@ -141,7 +129,7 @@ void UILose::Collect(std::string buttonName, bool retryLevel) {
           if (ui) ui->UIState(UISTATE::MENU, SWITCH_DELAY);
         }
       },
-      CLOSE_AFTER);
+      LOSE_CLOSE_AFTER);
 }
 
 void UILose::GetMoneyAnimation() {
@@ -151,14 +139,14 @@ void UILose::GetMoneyAnimation() {
 
 void UILose::GetNewInstrument() {
   const int n = CurrentLevel();
-  if (InstrumentProgress::NextIndex(n) > LAST_INSTRUMENT) return;
+  if (InstrumentProgress::NextIndex(n) > LOSE_LAST_INSTRUMENT) return;
   StopFill(instrumentImg[1].get());
   StopPercentage();
   percentage_ = StartRoutine(Percentage());
   if (InstrumentProgress::Mod(n - 1, 5) != 0) {
-    AnimateFill(instrumentImg[1].get(), InstrumentProgress::TargetFill(n), FILL_SECONDS);
+    AnimateFill(instrumentImg[1].get(), InstrumentProgress::TargetFill(n), LOSE_FILL_SECONDS);
   } else {
-    AnimateFill(instrumentImg[1].get(), InstrumentProgress::TargetFill(n), FILL_SECONDS, [] {
+    AnimateFill(instrumentImg[1].get(), InstrumentProgress::TargetFill(n), LOSE_FILL_SECONDS, [] {
       if (UIManager* ui = UIManager::Instance()) ui->GetInstrument(true);
     });
   }
@@ -167,7 +155,7 @@ void UILose::GetNewInstrument() {
 engine::StagedRoutine UILose::Percentage() {
   // Counted by time beside the fill started with it, so count and bar end together.
   const engine::TweenHandle count =
-      CountPercent(percent.get(), InstrumentProgress::OpeningPercent(CurrentLevel()), FILL_SECONDS);
+      CountPercent(percent.get(), InstrumentProgress::OpeningPercent(CurrentLevel()), LOSE_FILL_SECONDS);
   while (count.isActive()) {
     co_await engine::WaitForNextFrame{};
   }
@@ -182,7 +170,7 @@ void UILose::NextInstrument() {
   const int n = CurrentLevel();
   // A count still running would write over what is shown next.
   StopPercentage();
-  if (InstrumentProgress::NextIndex(n) > LAST_INSTRUMENT) {
+  if (InstrumentProgress::NextIndex(n) > LOSE_LAST_INSTRUMENT) {
     ShowProgressDisplay(ObjectOf(instrumentImg[0].get()), percent.get(), false);
     return;
   }

@@ -9,6 +9,7 @@
 #include "game/ui/CoinShower.h"
 #include "game/ui/InstrumentProgress.h"
 #include "game/ui/ResultScreenSupport.h"
+#include "game/ui/ResultScreenValues.h"
 #include "game/ui/ScreenKit.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Chronos.h"
@@ -20,21 +21,6 @@ namespace {
 constexpr int LAST_INSTRUMENT = 3;  // the screen shows the progress toward instruments 0 to 3
 constexpr float FILL_SECONDS = 0.4f;
 constexpr float CLOSE_AFTER = 1.0f;
-
-int CurrentLevel() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Level() : 0;
-}
-int CurrentMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Money() : 0;
-}
-int CurrentTempMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->TempMoney() : 0;
-}
-
-std::string RewardLabel(int coins) { return "<sprite=28> " + std::to_string(coins); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "game/services/AdsManager.h"
 #include "game/ui/CoinShower.h"
 #include "game/ui/ResultScreenSupport.h"
+#include "game/ui/ResultScreenValues.h"
 #include "game/ui/ScreenKit.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Chronos.h"
@@ -19,18 +20,7 @@ using namespace result_screen;
 
 namespace {
 
-constexpr float CLOSE_AFTER = 1.0f;
-
-int CurrentMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->Money() : 0;
-}
-int CurrentTempMoney() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->TempMoney() : 0;
-}
-
-std::string RewardLabel(int coins) { return "<sprite=28> " + std::to_string(coins); }
+constexpr float TRIAL_CLOSE_AFTER = 1.0f;
 
 // Whole seconds, truncated; a value no clock can reach (not a number, negative, past the int
 // range) reads as its nearest sane bound so the label never comes from an undefined cast.
@@ -165,7 +155,7 @@ void UIResultTime::CloseAfterPayout() {
         if (screen->anim) screen->anim->Play("Close");
         if (UIManager* ui = UIManager::Instance()) ui->StartTransition();
       },
-      CLOSE_AFTER);
+      TRIAL_CLOSE_AFTER);
 }
 
 void UIResultTime::GetMoneyAnimation() {

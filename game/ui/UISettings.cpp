@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kSound = 0;
 constexpr std::size_t kVibration = 1;
 constexpr float kFadeSeconds = 0.3f;
-constexpr float kBackToMenu = 0.5f;
+constexpr float kSettingsBackToMenu = 0.5f;
 
 void FadeAlpha(engine::Image* image, float alpha) {
   if (!image) return;
@@ -137,7 +137,7 @@ void UISettings::Accept() {
   ScreenKit::Vibrate();
   ScreenKit::PlaySFX(SFX::ACCEPT);
   if (anim) anim->Play("Close");
-  if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::MENU, kBackToMenu);
+  if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::MENU, kSettingsBackToMenu);
 }
 
 void UISettings::DisableUI() { gameObject().SetActive(false); }

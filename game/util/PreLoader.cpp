@@ -56,6 +56,8 @@ engine::StagedRoutine PreLoader::LoadObject(std::string path, ObjectAction act, 
   bool parentGone = false;
   if (found && found->root()) {
     if (!placement.copy) {
+      // Handed out to be edited: it stays loaded, so the edits show in every later copy.
+      found->KeepLoaded();
       result = found->root();
     } else if (placement.underParent) {
       engine::Transform* parent = placement.parent.get();

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OggReader.h"
 #include "engine/audio/WavReader.h"
+#include "engine/scene/FieldRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/render/MaterialTable.h"
 #include "engine/render/Sprite.h"
@@ -337,6 +338,52 @@ TEST_F(AssetStoreCache, AFailureIsNotRemembered) {
   EXPECT_EQ(clip->frames(), 4u);
 }
 
+TEST_F(AssetStoreCache, ReleaseUnusedDropsWhatNothingHoldsAndNobodyAskedForSinceTheLastCall) {
+  Write("Audio/Held.wav", SimpleWav());
+  Write("Audio/Dropped.wav", SimpleWav());
+  Write("Audio/Asked.wav", SimpleWav());
+  Write("Audio/Kept.wav", SimpleWav());
+  std::shared_ptr<AudioClip> held = store().Load<AudioClip>("Audio/Held");
+  ASSERT_NE(store().Load<AudioClip>("Audio/Dropped"), nullptr);
+  ASSERT_NE(store().Load<AudioClip>("Audio/Asked"), nullptr);
+  store().Load<AudioClip>("Audio/Kept")->KeepLoaded();
+  // Everything was asked for since the last call (there was none): nothing goes yet.
+  EXPECT_EQ(store().ReleaseUnused(), 0u);
+  ASSERT_NE(store().Load<AudioClip>("Audio/Asked"), nullptr);
+  EXPECT_EQ(store().ReleaseUnused(), 1u);
+  EXPECT_FALSE(store().IsLoaded("Audio/Dropped"));
+  for (const char* path : {"Audio/Held", "Audio/Asked", "Audio/Kept"}) EXPECT_TRUE(store().IsLoaded(path)) << path;
+  EXPECT_EQ(store().Load<AudioClip>("Audio/Held"), held);
+  // A path dropped is read from its file again: a file spoilt meanwhile now fails, where a
+  // loaded asset would have been handed out as it was.
+  Write("Audio/Dropped.wav", "spoilt");
+  EXPECT_EQ(store().Load<AudioClip>("Audio/Dropped"), nullptr);
+  Write("Audio/Dropped.wav", SimpleWav());
+  ASSERT_NE(store().Load<AudioClip>("Audio/Dropped"), nullptr) << History();
+  held.reset();
+  EXPECT_EQ(store().ReleaseUnused(), 1u) << "Asked: not asked for since the last call";
+  EXPECT_EQ(store().ReleaseUnused(), 2u) << "Held and Dropped: asked for in the round before";
+  EXPECT_TRUE(store().IsLoaded("Audio/Kept"));
+}
+
+TEST_F(AssetStoreCache, ReleasingATemplateReleasesWhatOnlyItHeld) {
+  RegisterEngineComponents();
+  Write("Audio/Beat.wav", SimpleWav());
+  Write("Audio/Shared.wav", SimpleWav());
+  Write("Prefabs/Board.prefab.json", R"({"name": "Board", "components": [
+    {"type": "AudioSource", "fields": {"clip": {"$asset": "Audio/Beat"}}}]})");
+  Write("Prefabs/Other.prefab.json", R"({"name": "Other", "components": [
+    {"type": "AudioSource", "fields": {"clip": {"$asset": "Audio/Shared"}}}]})");
+  ASSERT_NE(store().Load<Template>("Prefabs/Board"), nullptr) << History();
+  ASSERT_NE(store().Load<Template>("Prefabs/Other"), nullptr) << History();
+  const std::shared_ptr<AudioClip> shared = store().Load<AudioClip>("Audio/Shared");
+  store().ReleaseUnused();
+  EXPECT_EQ(store().ReleaseUnused(), 3u) << "both templates, and the clip only the board held";
+  EXPECT_FALSE(store().IsLoaded("Prefabs/Board"));
+  EXPECT_FALSE(store().IsLoaded("Audio/Beat"));
+  EXPECT_TRUE(store().IsLoaded("Audio/Shared"));
+}
+
 // ---- kinds ----------------------------------------------------------------------------------
 
 TEST_F(AssetStoreKind, AnAssetOfAnotherKindCountsAsNotFound) {
@@ -561,6 +608,28 @@ TEST_F(AssetStoreWav, ReadsEachSampleFormat) {
   }
 }
 
+TEST_F(AssetStoreWav, SixteenBitFilesAreKeptAsSixteenBitSamples) {
+  // Half the memory of floats, read back as the same values; finer files stay floats.
+  Write("Audio/Pcm16.wav", Riff(Chunk("fmt ", Fmt(1, 1, 48000, 16)) + Chunk("data", Pcm16({16384, -32768, 1, 32767}))));
+  Write("Audio/Pcm24.wav", Riff(Chunk("fmt ", Fmt(1, 1, 48000, 24)) + Chunk("data", Pcm24({4194304}))));
+  const auto sixteen = store().Load<AudioClip>("Audio/Pcm16");
+  const auto twentyFour = store().Load<AudioClip>("Audio/Pcm24");
+  ASSERT_NE(sixteen, nullptr) << History();
+  ASSERT_NE(twentyFour, nullptr) << History();
+  EXPECT_EQ(sixteen->format(), AudioClip::Format::Int16);
+  const auto kept = sixteen->int16Samples();
+  EXPECT_EQ(std::vector<std::int16_t>(kept.begin(), kept.end()), (std::vector<std::int16_t>{16384, -32768, 1, 32767}));
+  EXPECT_TRUE(sixteen->floatSamples().empty());
+  EXPECT_EQ(sixteen->samples()[1], -1.0f);
+  EXPECT_EQ(sixteen->samples()[2], 1.0f / 32768);
+  EXPECT_EQ(twentyFour->format(), AudioClip::Format::Float);
+  // Written out again, a 16-bit clip keeps every sample as it was.
+  ASSERT_TRUE(WriteWav(root_ / "Audio/Again.wav", *sixteen));
+  const auto again = store().Load<AudioClip>("Audio/Again");
+  ASSERT_NE(again, nullptr) << History();
+  EXPECT_TRUE(std::equal(again->int16Samples().begin(), again->int16Samples().end(), kept.begin(), kept.end()));
+}
+
 TEST_F(AssetStoreWav, SkipsUnknownAndPaddedChunks) {
   // An odd-sized LIST chunk (padded) before fmt, a "fact" chunk between fmt and data, and
   // metadata after the data that claims more than is there (it is never needed).
@@ -686,6 +755,7 @@ TEST_F(AssetStoreOgg, DecodesTheFixtureTone) {
   EXPECT_EQ(clip->sampleRate(), 22050);
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_EQ(clip->frames(), 1103u);  // 0.05 s, as the encoder wrote it
+  EXPECT_EQ(clip->format(), AudioClip::Format::Int16) << "decoded to 16-bit samples, as for a sound card";
   float peak = 0.0f;
   for (float sample : clip->samples()) {
     ASSERT_LE(std::fabs(sample), 1.0f);
@@ -750,6 +820,65 @@ TEST_F(AssetStoreSprite, DecodesPixelsTopRowFirst) {
        {std::pair{-1, 0}, std::pair{3, 0}, std::pair{0, 2}, std::pair{0, -1}}) {
     EXPECT_EQ(sprite->PixelAt(x, y), (Sprite::Pixel{0, 0, 0, 0})) << x << "," << y;
   }
+}
+
+TEST_F(AssetStoreSprite, PixelsAreDecodedWhenFirstAskedFor) {
+  const std::vector<std::uint8_t> rgba = {1, 2, 3, 4, 5, 6, 7, 8};
+  Write("Textures/Pair.png", Png(2, 1, 4, rgba));
+  const auto sprite = store().Load<Sprite>("Textures/Pair");
+  ASSERT_NE(sprite, nullptr) << History();
+  EXPECT_FALSE(sprite->decoded()) << "loading reads the size, not the pixels";
+  EXPECT_EQ(sprite->width(), 2);
+  EXPECT_EQ(sprite->height(), 1);
+  EXPECT_EQ(sprite->pixels(), rgba);
+  EXPECT_TRUE(sprite->decoded());
+  EXPECT_EQ(sprite->pixels(), rgba);
+}
+
+// The CRC-32 a PNG chunk ends with, over its type and data.
+std::uint32_t ChunkCrc(std::string_view typeAndData) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char byte : typeAndData) {
+    c ^= static_cast<std::uint8_t>(byte);
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+TEST_F(AssetStoreSprite, ADamagedPngIsRefusedAtLoadThoughNotYetDecoded) {
+  const std::string png = SolidPng(3, 3, {1, 2, 3, 4});
+  // Any one byte changed after the signature breaks a length, a type or a checksum.
+  for (std::size_t at = 8; at < png.size(); ++at) {
+    std::string damaged = png;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+    const std::string path = "Textures/Damaged" + std::to_string(at);
+    Write(path + ".png", damaged);
+    Log::ClearHistory();
+    EXPECT_EQ(store().Load(path), nullptr) << "byte " << at;
+    EXPECT_TRUE(Logged(LogLevel::Error, "cannot load " + path + ".png: not a readable PNG")) << History();
+  }
+}
+
+TEST_F(AssetStoreSprite, APngWholeButUndecodableShowsTransparentAndSaysSo) {
+  // Every chunk whole and checked, but the image data is not a compressed stream: only the
+  // decode finds that out, when the sprite is first drawn.
+  const std::string png = SolidPng(3, 2, {1, 2, 3, 4});
+  const std::size_t idat = png.find("IDAT") - 4;
+  const auto length = static_cast<std::size_t>((static_cast<std::uint8_t>(png[idat]) << 24) |
+                                               (static_cast<std::uint8_t>(png[idat + 1]) << 16) |
+                                               (static_cast<std::uint8_t>(png[idat + 2]) << 8) |
+                                               static_cast<std::uint8_t>(png[idat + 3]));
+  std::string forged = png;
+  for (std::size_t i = 0; i < length; ++i) forged[idat + 8 + i] = static_cast<char>(0xFF);
+  const std::uint32_t crc = ChunkCrc(std::string_view(forged).substr(idat + 4, 4 + length));
+  for (int i = 0; i < 4; ++i) forged[idat + 8 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
+  Write("Textures/Forged.png", forged);
+  const auto sprite = store().Load<Sprite>("Textures/Forged");
+  ASSERT_NE(sprite, nullptr) << History();
+  EXPECT_EQ(sprite->width(), 3);
+  Log::ClearHistory();
+  EXPECT_EQ(sprite->pixels(), std::vector<std::uint8_t>(3 * 2 * 4, 0));
+  EXPECT_TRUE(Logged(LogLevel::Error, "sprite Textures/Forged cannot be drawn")) << History();
 }
 
 TEST_F(AssetStoreSprite, GreyAndRgbPngsBecomeRgba) {

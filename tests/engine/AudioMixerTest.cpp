@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -143,6 +144,49 @@ TEST_F(AudioMixerTest, GroupIsForgottenOnceItsLastLoopEnded) {
   Start(kick, 1, -1, true, 9);
   const std::vector<float> out = Mix(10);
   for (std::size_t f = 0; f < 10; ++f) EXPECT_FLOAT_EQ(out[2 * f], kick->Sample(f, 0));
+}
+
+TEST_F(AudioMixerTest, SixteenBitClipsMixExactlyAsTheFloatsTheyStandFor) {
+  // Every 16-bit value s stands for s / 32768; a clip kept as integers must mix to the very
+  // floats a clip of those values gives, at any rate and channel count, looped or not.
+  struct Case {
+    const char* name;
+    int rate;
+    int channels;
+    bool loop;
+  };
+  const Case cases[] = {{"mono at 48 kHz", 48000, 1, false},
+                        {"stereo at 48 kHz, looped", 48000, 2, true},
+                        {"mono at 44.1 kHz, looped", 44100, 1, true},
+                        {"stereo at 22.05 kHz", 22050, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::int16_t> values;
+    std::vector<float> floats;
+    for (int i = 0; i < 700 * c.channels; ++i) {
+      const auto value = static_cast<std::int16_t>((i * 7919) % 65536 - 32768);
+      values.push_back(value);
+      floats.push_back(static_cast<float>(value) / 32768.0f);
+    }
+    values.back() = 32767;
+    floats.back() = 32767.0f / 32768.0f;
+    const auto kept = std::make_shared<AudioClip>("kept", c.rate, c.channels, AudioClip::Pcm16(values));
+    const auto reference = std::make_shared<AudioClip>("reference", c.rate, c.channels, floats);
+    EXPECT_EQ(kept->format(), AudioClip::Format::Int16);
+    EXPECT_EQ(kept->int16Samples().size(), values.size());
+    EXPECT_TRUE(kept->floatSamples().empty()) << "nothing kept twice";
+    for (std::size_t i = 0; i < floats.size(); ++i) ASSERT_EQ(kept->samples()[i], floats[i]) << i;
+
+    AudioMixer keptMixer;
+    AudioMixer referenceMixer;
+    keptMixer.StartVoice({kept, -1, 0.8f, false, c.loop, 0});
+    referenceMixer.StartVoice({reference, -1, 0.8f, false, c.loop, 0});
+    std::vector<float> fromKept(2 * 2000), fromReference(2 * 2000);
+    keptMixer.Mix(fromKept.data(), 2000);
+    referenceMixer.Mix(fromReference.data(), 2000);
+    EXPECT_EQ(fromKept, fromReference);
+    EXPECT_NE(fromKept, std::vector<float>(2 * 2000, 0.0f)) << "it played";
+  }
 }
 
 TEST_F(AudioMixerTest, NonLoopingVoiceEndsAndLetsGoOfItsClip) {

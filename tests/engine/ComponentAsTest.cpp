@@ -12,8 +12,8 @@ using namespace engine;
 
 namespace {
 
-class Marker : public Component {};
-class SpecialMarker : public Marker {};
+class AsMarker : public Component {};
+class SpecialAsMarker : public AsMarker {};
 class Other : public Component {};
 // Component is not the first base here, so the cast has to move the pointer.
 class Mixin {
@@ -21,7 +21,7 @@ class Mixin {
   virtual ~Mixin() = default;
   int padding[3] = {1, 2, 3};
 };
-class MixedMarker : public Mixin, public Marker {};
+class MixedAsMarker : public Mixin, public AsMarker {};
 
 template <class T>
 void ExpectSameAsDynamicCast(const std::vector<Component*>& components) {
@@ -36,16 +36,16 @@ TEST(ComponentAs, AnswersAsDynamicCastForEveryClassAskedTwice) {
   Scene scene;
   GameObject* object = scene.CreateObject("Object");
   const std::vector<Component*> components = {
-      &object->transform(), object->AddComponent<Marker>(), object->AddComponent<SpecialMarker>(),
-      object->AddComponent<Other>(), object->AddComponent<MixedMarker>(), object->AddComponent<SpecialMarker>()};
+      &object->transform(), object->AddComponent<AsMarker>(), object->AddComponent<SpecialAsMarker>(),
+      object->AddComponent<Other>(), object->AddComponent<MixedAsMarker>(), object->AddComponent<SpecialAsMarker>()};
   for (int round = 0; round < 2; ++round) {  // the second round reads what the first remembered
-    ExpectSameAsDynamicCast<SpecialMarker>(components);
-    ExpectSameAsDynamicCast<Marker>(components);
+    ExpectSameAsDynamicCast<SpecialAsMarker>(components);
+    ExpectSameAsDynamicCast<AsMarker>(components);
     ExpectSameAsDynamicCast<Other>(components);
-    ExpectSameAsDynamicCast<MixedMarker>(components);
+    ExpectSameAsDynamicCast<MixedAsMarker>(components);
     ExpectSameAsDynamicCast<Transform>(components);
   }
-  EXPECT_EQ(ComponentAs<Marker>(static_cast<Component*>(nullptr)), nullptr);
+  EXPECT_EQ(ComponentAs<AsMarker>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ class Doomed : public Component {
 };
 
 // Puts one entry in the journal from every stage of a frame it can reach.
-class Probe : public Component {
+class OrderProbe : public Component {
  public:
-  Probe(std::vector<std::string>* journalToWrite) : journal(journalToWrite) {}
+  OrderProbe(std::vector<std::string>* journalToWrite) : journal(journalToWrite) {}
   std::vector<std::string>* journal;
   bool armed = false;
 
@@ -68,7 +68,7 @@ TEST(FrameOrder, StagesRunInTheDocumentedOrder) {
   std::vector<std::string> journal;
   auto app = MakeApp("frame-order");
   app->clock().SetTargetFrameRate(50);  // frames of 0.02 s: every frame owes one physics step
-  Probe* probe = app->scene().CreateObject("Probe")->AddComponent<Probe>(&journal);
+  OrderProbe* probe = app->scene().CreateObject("Probe")->AddComponent<OrderProbe>(&journal);
   probe->doomed = app->scene().CreateObject("Doomed")->AddComponent<Doomed>(&journal);
   app->AdvanceFrames(3);  // everything started; the fixed clock is mid-step
 

@@ -41,7 +41,7 @@ void PrintTo(const InputEvent& event, std::ostream* out) {
 namespace {
 
 // Notes every event the app's input hands out with the frame that handed it out.
-ListenerId Watch(HeadlessApp& app, Seen* seen) {
+ListenerId WatchInput(HeadlessApp& app, Seen* seen) {
   return app.input().AddObserver([&app, seen](const InputEvent& event) {
     seen->emplace_back(app.clock().frameCount(), event);
   });
@@ -84,7 +84,7 @@ TEST(InputRecord, ARecordingReplaysTheSameEventsInTheSameFrames) {
     ASSERT_NE(recorder, nullptr) << error;
     recorder->Start(1234);
     recorder->Attach(app->input(), app->clock());
-    Watch(*app, &recorded);
+    WatchInput(*app, &recorded);
     PlaySession(*app);
     recorder->Finish();
     lastFrame = app->clock().frameCount();
@@ -107,7 +107,7 @@ TEST(InputRecord, ARecordingReplaysTheSameEventsInTheSameFrames) {
   // recorder on the replayed run writes the very same file.
   auto app = MakeApp("input-record-b");
   Seen replayed;
-  Watch(*app, &replayed);
+  WatchInput(*app, &replayed);
   auto again = InputRecorder::Open(folder / "again.jsonl", &error);
   ASSERT_NE(again, nullptr) << error;
   again->Start(*replay->seed());
@@ -194,7 +194,7 @@ TEST(InputRecord, WhileAReplayIsInChargeOtherInputIsDropped) {
   EXPECT_EQ(replay->endFrame(), 2u);
   auto app = MakeApp("input-record-drop");
   Seen seen;
-  Watch(*app, &seen);
+  WatchInput(*app, &seen);
   replay->Attach(app->input(), app->clock());
   app->input().PointerDown({5, 5});
   app->AdvanceFrame();

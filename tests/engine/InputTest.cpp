@@ -107,11 +107,11 @@ TEST_F(Input, APressThatMissesTheUiGoesToTheWorldAndItsObjectGetsDragAndRelease)
 }
 
 TEST_F(Input, TheReceiverHoldsThePressAcrossFramesAndSeesItsStart) {
-  struct Seen : Component, PointerReceiver {
+  struct DragWatch : Component, PointerReceiver {
     PointerEvent last;
     void OnDrag(const PointerEvent& event) override { last = event; }
   };
-  auto* seen = plug->AddComponent<Seen>();
+  auto* seen = plug->AddComponent<DragWatch>();
   plug->GetComponent<Recorder>()->SetEnabled(false);  // the nearest enabled receiver takes it
   input.PointerDown({450, 1450});
   input.Poll(&scene);

@@ -43,9 +43,9 @@ float SignedVolume(const Mesh& mesh) {
 // A closed surface: with seam vertices welded by exact position, every directed edge occurs
 // once and its reverse once, so no holes and no triangle facing the wrong way.
 std::string ClosedSurfaceProblem(const Mesh& mesh) {
-  using Key = std::tuple<float, float, float>;
-  const auto key = [](Vec3 p) { return Key{p.x, p.y, p.z}; };
-  std::map<std::pair<Key, Key>, int> edges;
+  using PointKey = std::tuple<float, float, float>;
+  const auto key = [](Vec3 p) { return PointKey{p.x, p.y, p.z}; };
+  std::map<std::pair<PointKey, PointKey>, int> edges;
   for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
     for (int e = 0; e < 3; ++e) ++edges[{key(Corner(mesh, t, e)), key(Corner(mesh, t, (e + 1) % 3))}];
   }

@@ -32,6 +32,11 @@ TEST_P(ReadWholeFileTest, EveryByteArrivesInOrder) {
   ASSERT_EQ(ReadWholeFile(file, read), FileRead::Ok);
   EXPECT_EQ(read.size(), written.size());
   EXPECT_TRUE(read == written);
+  // The same into a buffer that is not cleared first.
+  FileBytes bytes;
+  ASSERT_EQ(ReadWholeFile(file, bytes), FileRead::Ok);
+  EXPECT_EQ(bytes.bytes().size(), written.size());
+  EXPECT_TRUE(bytes.text() == written);
   std::filesystem::remove_all(folder);
 }
 
@@ -45,6 +50,9 @@ TEST(ReadWholeFile, MissingFilesAndFoldersAreNamedAsSuch) {
   std::string read;
   EXPECT_EQ(ReadWholeFile(folder / "nothing.txt", read), FileRead::NotFound);
   EXPECT_EQ(ReadWholeFile(folder, read), FileRead::IsFolder);
+  FileBytes bytes;
+  EXPECT_EQ(ReadWholeFile(folder / "nothing.txt", bytes), FileRead::NotFound);
+  EXPECT_EQ(ReadWholeFile(folder, bytes), FileRead::IsFolder);
   std::filesystem::remove_all(folder);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/FrameExtractor.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MaterialTable.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -308,6 +309,36 @@ TEST_F(RenderFrameTest, ARopeShowsItsTubeUnderOneIdWithANewRevisionEachStep) {
               rope->tubeRadius + 1e-3f);
 }
 
+TEST_F(RenderFrameTest, ARopesTubeIsBuiltWhenDrawnNotAtEveryStep) {
+  GameObject* board = scene_.CreateObject("Board");
+  GameObject* a = scene_.CreateObject("PlugA", &board->transform());
+  GameObject* b = scene_.CreateObject("PlugB", &board->transform());
+  b->transform().SetLocalPosition({1, 0, 0});
+  GameObject* ropeObject = scene_.CreateObject("Rope", &board->transform());
+  ropeObject->AddComponent<MeshRenderer>();
+  auto* rope = ropeObject->AddComponent<RopeSimulation>();
+  rope->anchors = {&a->transform(), &b->transform()};
+  scene_.RunStarts();
+  Physics::StepRopes(scene_, 0.02f);
+  Draw();
+  ASSERT_EQ(renderer_.lastFrame().meshes.size(), 1u);
+  const Mesh* tube = renderer_.lastFrame().meshes[0].mesh;
+  const std::uint64_t drawn = tube->revision();
+  // Steps nobody draws leave the tube alone, however far the rope swings.
+  b->transform().SetLocalPosition({2, 0, 0});
+  for (int i = 0; i < 5; ++i) Physics::StepRopes(scene_, 0.02f);
+  EXPECT_EQ(tube->revision(), drawn);
+  // The board moves on after the last step: the next frame's tube is that step's rope, carried
+  // along with its object, as if it had been built at the step.
+  board->transform().SetPosition({0, 3, 0});
+  Draw();
+  const MeshDraw& next = renderer_.lastFrame().meshes[0];
+  EXPECT_NE(next.meshRevision, drawn);
+  const Vec3 end = Vec3(next.world * Vec4(next.mesh->positions.back(), 1));
+  const Vec3 expected = rope->points().back() + Vec3(0, 3, 0);
+  EXPECT_NEAR(glm::length(end - expected), 0.0f, rope->tubeRadius + 1e-4f);
+}
+
 TEST_F(RenderFrameTest, ARopeLeavesARendererWithAShapeOfItsOwnAlone) {
   GameObject* a = scene_.CreateObject("PlugA");
   GameObject* b = scene_.CreateObject("PlugB");
@@ -319,6 +350,21 @@ TEST_F(RenderFrameTest, ARopeLeavesARendererWithAShapeOfItsOwnAlone) {
   Physics::StepRopes(scene_, 0.02f);
   EXPECT_EQ(rope->tube(), nullptr);
   EXPECT_EQ(body->mesh()->triangleCount(), 12);
+}
+
+TEST(RenderFrameApp, AGameNobodyWatchesExtractsNoFrames) {
+  Log::SetEcho(false);
+  AppConfig config;
+  config.dataDir = testing_support::FreshFolder("render-frame-unseen");
+  config.assetRoot = config.dataDir / "assets";
+  config.unseenFrames = true;
+  HeadlessApp app(config);
+  app.scene().CreateObject("Camera")->AddComponent<Camera>();
+  app.AdvanceFrames(2);
+  EXPECT_FALSE(app.renderer().wantsFrames());
+  EXPECT_FALSE(app.lastFrame().hasCamera);
+  EXPECT_EQ(static_cast<const NullRenderer&>(app.renderer()).framesDrawn(), 0);
+  Log::SetEcho(true);
 }
 
 TEST(RenderFrameApp, TheApplicationDrawsEachFrameItExtracts) {

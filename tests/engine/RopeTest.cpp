@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/physics/Physics.h"
@@ -12,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kRopeStep = 0.02f;
 
 // Two plugs 2 m apart at the same height, joined by a 2.3 m rope of 24 points.
 struct RopeRig {
@@ -27,8 +29,8 @@ struct RopeRig {
     rope->pointsPerSpan = pointsPerSpan;
   }
   void Run(float seconds) {
-    const int steps = static_cast<int>(std::lround(seconds / kStep));
-    for (int i = 0; i < steps; ++i) Physics::StepRopes(scene, kStep);
+    const int steps = static_cast<int>(std::lround(seconds / kRopeStep));
+    for (int i = 0; i < steps; ++i) Physics::StepRopes(scene, kRopeStep);
   }
   void Move(GameObject* plug, Vec3 by) { plug->transform().SetPosition(plug->transform().position() + by); }
 
@@ -86,7 +88,7 @@ TEST(RopeTest, HangsAtRestBetweenLevelAnchors) {
   }
   // At rest: one more step hardly moves anything.
   const std::vector<Vec3> before = points;
-  rig.Run(kStep);
+  rig.Run(kRopeStep);
   EXPECT_LT(LargestMove(before, rig.rope->points()), 2e-3f);
 }
 
@@ -177,7 +179,7 @@ TEST(RopeTest, WaitsForEveryAnchorBeforeBuilding) {
   rig.Run(0.2f);
   EXPECT_FALSE(rig.rope->built());
   rig.rope->anchors[1] = &rig.b->transform();
-  rig.Run(kStep);
+  rig.Run(kRopeStep);
   EXPECT_TRUE(rig.rope->built());
   EXPECT_EQ(rig.rope->points().back(), Vec3(1, 2, 0));
 }
@@ -191,7 +193,7 @@ TEST(RopeTest, MovingBothAnchorsCarriesTheRope) {
   for (int i = 0; i < 25; ++i) {
     rig.Move(rig.a, by / 25.0f);
     rig.Move(rig.b, by / 25.0f);
-    rig.Run(kStep);
+    rig.Run(kRopeStep);
   }
   rig.Run(4.0f);
   const std::vector<Vec3>& points = rig.rope->points();
@@ -207,7 +209,7 @@ TEST(RopeTest, PullingOneAnchorAwayDragsTheRopeAlong) {
   // Pulled 1.5 m to the right over a second: beyond the rope's length, so it goes taut.
   for (int i = 0; i < 50; ++i) {
     rig.Move(rig.b, Vec3(0.03f, 0, 0));
-    rig.Run(kStep);
+    rig.Run(kRopeStep);
   }
   rig.Run(2.0f);
   const std::vector<Vec3>& points = rig.rope->points();
@@ -232,7 +234,7 @@ TEST(RopeTest, SimulationOffFollowsTheAnchorsRigidly) {
   for (int step = 0; step < 50; ++step) {
     rig.Move(rig.a, perStep);
     rig.Move(rig.b, perStep);
-    rig.Run(kStep);
+    rig.Run(kRopeStep);
     const Vec3 origin = rig.a->transform().position();
     const std::vector<Vec3>& points = rig.rope->points();
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -254,19 +256,19 @@ TEST(RopeTest, SwitchingBackOnAddsNoVelocity) {
   for (int step = 0; step < 50; ++step) {
     carried.Move(carried.a, perStep);
     carried.Move(carried.b, perStep);
-    still.Run(kStep);
-    carried.Run(kStep);
+    still.Run(kRopeStep);
+    carried.Run(kRopeStep);
   }
   const Vec3 offset = perStep * 50.0f;
   still.rope->SetSimulating(true);
   carried.rope->SetSimulating(true);
   const std::vector<Vec3> before = carried.rope->points();
-  carried.Run(kStep);
+  carried.Run(kRopeStep);
   EXPECT_LT(LargestMove(before, carried.rope->points()), 5e-3f) << "the first step is not a jolt";
-  still.Run(kStep);
+  still.Run(kRopeStep);
   for (int step = 0; step < 50; ++step) {
-    still.Run(kStep);
-    carried.Run(kStep);
+    still.Run(kRopeStep);
+    carried.Run(kRopeStep);
     const std::vector<Vec3>& moved = carried.rope->points();
     const std::vector<Vec3>& reference = still.rope->points();
     for (std::size_t i = 0; i < moved.size(); ++i) {
@@ -282,7 +284,7 @@ TEST(RopeTest, DestroyedAnchorLetsGoOfItsPoint) {
   rig.scene.Destroy(rig.b);
   // Still allocated until the end of the frame, but already no anchor: moving it pulls nothing.
   rig.b->transform().SetPosition(Vec3(10, 10, 10));
-  rig.Run(kStep);
+  rig.Run(kRopeStep);
   EXPECT_LT(glm::length(rig.rope->points().back() - lastBefore), 0.05f);
   rig.scene.FreeDestroyed();
   EXPECT_TRUE(rig.rope->anchors[1].expired());
@@ -336,6 +338,141 @@ TEST(RopeTest, RebuildLaysItOutStraightAgain) {
   ASSERT_EQ(points.size(), 24u);
   EXPECT_EQ(points.back(), Vec3(1, 2, 1));
   for (Vec3 p : points) EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+}
+
+// ---- sleep ----
+
+// A rope hung from a standing start and left alone long enough to fall asleep.
+struct SleepingRig : RopeRig {
+  SleepingRig() {
+    Run(8.0f);
+    EXPECT_TRUE(rope->sleeping()) << "a rope left alone for 8 s sleeps";
+  }
+};
+
+// The same rope over the same 8 s, with one anchor trembling by a micrometre every step, which
+// keeps it simulating all along: the rope as it would be if ropes never slept.
+struct AwakeRig : RopeRig {
+  AwakeRig() {
+    for (int step = 0; step < 400; ++step) Tremble(step);
+    EXPECT_FALSE(rope->sleeping());
+  }
+  void Tremble(int step) {
+    Move(b, Vec3(0, 0, step % 2 == 0 ? 1e-6f : -1e-6f));
+    Run(kRopeStep);
+  }
+};
+
+TEST(RopeTest, FallsAsleepAtRestAndThenHoldsStill) {
+  SleepingRig rig;
+  const std::vector<Vec3> asleep = rig.rope->points();
+  const std::uint64_t revision = rig.rope->revision();
+  rig.Run(5.0f);
+  EXPECT_TRUE(rig.rope->sleeping());
+  EXPECT_EQ(rig.rope->points(), asleep);
+  EXPECT_EQ(rig.rope->revision(), revision) << "nothing to redraw while it sleeps";
+}
+
+TEST(RopeTest, SleepsOnlyOnceItStoppedMoving) {
+  RopeRig rig;
+  // Laid out straight, it falls and swings for a good second before it can rest.
+  for (int step = 0; step < 75; ++step) {
+    rig.Run(kRopeStep);
+    ASSERT_FALSE(rig.rope->sleeping()) << "step " << step;
+  }
+  // An anchor that never stops moving, however slowly, keeps the rope awake.
+  for (int step = 0; step < 1000; ++step) {
+    rig.Move(rig.b, Vec3(0, 0, step % 2 == 0 ? 1e-4f : -1e-4f));
+    rig.Run(kRopeStep);
+    ASSERT_FALSE(rig.rope->sleeping()) << "step " << step;
+  }
+}
+
+TEST(RopeTest, AsleepItHangsWhereTheSimulationHoldsIt) {
+  SleepingRig sleeper;
+  AwakeRig twin;
+  for (int step = 0; step < 200; ++step) twin.Tremble(step);
+  EXPECT_LT(LargestMove(twin.rope->points(), sleeper.rope->points()), 5e-3f);
+  // Both dragged alike from there: the one that slept swings like the one that never did.
+  for (int step = 0; step < 50; ++step) {
+    sleeper.Move(sleeper.b, Vec3(0.02f, 0.01f, 0));
+    twin.Move(twin.b, Vec3(0.02f, 0.01f, 0));
+    sleeper.Run(kRopeStep);
+    twin.Run(kRopeStep);
+    ASSERT_LT(LargestMove(twin.rope->points(), sleeper.rope->points()), 5e-3f) << "step " << step;
+  }
+}
+
+TEST(RopeTest, WakesAtTheFirstChangeAndGoesOnLikeARopeThatNeverSlept) {
+  struct Row {
+    const char* change;
+    std::function<void(RopeRig&)> apply;
+  };
+  const Row rows[] = {
+      {"an anchor moved a millimetre", [](RopeRig& rig) { rig.Move(rig.b, Vec3(0.001f, 0, 0)); }},
+      {"an anchor replaced by one elsewhere",
+       [](RopeRig& rig) {
+         GameObject* other = rig.scene.CreateObject("PlugC");
+         other->transform().SetPosition(rig.b->transform().position() + Vec3(0, 0, 0.001f));
+         rig.rope->anchors[1] = &other->transform();
+       }},
+      {"an anchor destroyed", [](RopeRig& rig) { rig.scene.Destroy(rig.b); }},
+      {"gravity", [](RopeRig& rig) { rig.rope->gravity = Vec3(0, -9.7f, 0); }},
+      {"segment length", [](RopeRig& rig) { rig.rope->segmentLength = 0.099f; }},
+      {"damping", [](RopeRig& rig) { rig.rope->damping = 0.06f; }},
+      {"iterations", [](RopeRig& rig) { rig.rope->iterations = 7; }},
+      {"simulation switched off and on", [](RopeRig& rig) {
+         rig.rope->SetSimulating(false);
+         rig.rope->SetSimulating(true);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    SleepingRig sleeper;
+    AwakeRig twin;
+    const std::uint64_t revision = sleeper.rope->revision();
+    row.apply(sleeper);
+    row.apply(twin);
+    sleeper.Run(kRopeStep);
+    twin.Run(kRopeStep);
+    EXPECT_FALSE(sleeper.rope->sleeping());
+    EXPECT_NE(sleeper.rope->revision(), revision);
+    // From where it slept, which is where the awake rope hangs, it moves as the awake one does.
+    float farthest = 0;
+    for (int step = 0; step < 25; ++step) {
+      farthest = std::max(farthest, LargestMove(twin.rope->points(), sleeper.rope->points()));
+      sleeper.Run(kRopeStep);
+      twin.Run(kRopeStep);
+    }
+    EXPECT_LT(farthest, 5e-3f);
+  }
+}
+
+TEST(RopeTest, WakesToFollowAMoveAndSleepsAgainWhenItSettles) {
+  SleepingRig rig;
+  for (int i = 0; i < 25; ++i) {
+    rig.Move(rig.b, Vec3(0, 0.02f, 0.02f));
+    rig.Run(kRopeStep);
+    ASSERT_FALSE(rig.rope->sleeping());
+    ASSERT_EQ(rig.rope->points().back(), rig.b->transform().position()) << "step " << i;
+  }
+  rig.Run(8.0f);
+  EXPECT_TRUE(rig.rope->sleeping());
+  EXPECT_EQ(rig.rope->points().back(), rig.b->transform().position());
+}
+
+TEST(RopeTest, RigidRopeChangesOnlyWhenItsAnchorsMove) {
+  RopeRig rig;
+  rig.Run(1.0f);
+  rig.rope->SetSimulating(false);
+  rig.Run(kRopeStep);
+  const std::uint64_t revision = rig.rope->revision();
+  rig.Run(1.0f);
+  EXPECT_EQ(rig.rope->revision(), revision);
+  rig.Move(rig.a, Vec3(0.1f, 0, 0));
+  rig.Move(rig.b, Vec3(0.1f, 0, 0));
+  rig.Run(kRopeStep);
+  EXPECT_NE(rig.rope->revision(), revision);
 }
 
 }  // namespace

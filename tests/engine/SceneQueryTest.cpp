@@ -16,8 +16,8 @@ using namespace engine;
 
 namespace {
 
-class Marker : public Component {};
-class SpecialMarker : public Marker {};
+class QueryMarker : public Component {};
+class SpecialQueryMarker : public QueryMarker {};
 
 template <class T>
 std::vector<T*> FreshWalk(const Scene& scene) {
@@ -46,8 +46,8 @@ struct World {
     b1 = scene.CreateObject("B1", &b->transform());
     hidden = scene.CreateObject("Hidden");
     h1 = scene.CreateObject("H1", &hidden->transform());
-    for (GameObject* object : {board, a, a1, a2, b, b1, hidden, h1}) object->AddComponent<Marker>();
-    a2->AddComponent<SpecialMarker>();
+    for (GameObject* object : {board, a, a1, a2, b, b1, hidden, h1}) object->AddComponent<QueryMarker>();
+    a2->AddComponent<SpecialQueryMarker>();
     hidden->SetActive(false);
   }
   Scene scene;
@@ -67,20 +67,20 @@ TEST_P(SceneQueryChange, TheNextQueryAnswersAsAFreshWalk) {
   Log::SetEcho(false);
   World world;
   // Asked once before, so a remembered answer exists to go stale.
-  const std::vector<std::string> before = Paths(world.scene.FindObjectsOfType<Marker>());
-  ASSERT_EQ(before, Paths(FreshWalk<Marker>(world.scene)));
-  world.scene.FindObjectsOfType<SpecialMarker>();
+  const std::vector<std::string> before = Paths(world.scene.FindObjectsOfType<QueryMarker>());
+  ASSERT_EQ(before, Paths(FreshWalk<QueryMarker>(world.scene)));
+  world.scene.FindObjectsOfType<SpecialQueryMarker>();
   const std::uint64_t version = world.scene.hierarchyVersion();
 
   GetParam().apply(world);
 
   EXPECT_NE(world.scene.hierarchyVersion(), version);
-  const std::vector<Marker*> fresh = FreshWalk<Marker>(world.scene);
-  EXPECT_EQ(Paths(world.scene.FindObjectsOfType<Marker>()), Paths(fresh));
+  const std::vector<QueryMarker*> fresh = FreshWalk<QueryMarker>(world.scene);
+  EXPECT_EQ(Paths(world.scene.FindObjectsOfType<QueryMarker>()), Paths(fresh));
   EXPECT_NE(Paths(fresh), before) << "the change should show in a walk";
-  EXPECT_EQ(world.scene.FindObjectsOfType<Marker>(), fresh);
-  EXPECT_EQ(world.scene.FindObjectOfType<Marker>(), fresh.empty() ? nullptr : fresh.front());
-  EXPECT_EQ(world.scene.FindObjectsOfType<SpecialMarker>(), FreshWalk<SpecialMarker>(world.scene));
+  EXPECT_EQ(world.scene.FindObjectsOfType<QueryMarker>(), fresh);
+  EXPECT_EQ(world.scene.FindObjectOfType<QueryMarker>(), fresh.empty() ? nullptr : fresh.front());
+  EXPECT_EQ(world.scene.FindObjectsOfType<SpecialQueryMarker>(), FreshWalk<SpecialQueryMarker>(world.scene));
   Log::SetEcho(true);
 }
 
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"ActivateHiddenRoot", [](World& w) { w.hidden->SetActive(true); }},
         Change{"DestroyObject", [](World& w) { Destroy(w.a2); }},
         Change{"DestroyFirstRoot", [](World& w) { Destroy(w.board); }},
-        Change{"DestroyComponent", [](World& w) { Destroy(w.b1->GetComponent<Marker>()); }},
+        Change{"DestroyComponent", [](World& w) { Destroy(w.b1->GetComponent<QueryMarker>()); }},
         Change{"DestroyAndFree", [](World& w) {
                  Destroy(w.a);
                  w.scene.FreeDestroyed();
@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                  w.hidden->SetActive(true);
                  w.hidden->transform().SetSiblingIndex(0);
                }},
-        Change{"AddComponent", [](World& w) { w.b1->AddComponent<SpecialMarker>(); }},
-        Change{"CreateObject", [](World& w) { w.scene.CreateObject("New", &w.a->transform())->AddComponent<Marker>(); }}),
+        Change{"AddComponent", [](World& w) { w.b1->AddComponent<SpecialQueryMarker>(); }},
+        Change{"CreateObject", [](World& w) { w.scene.CreateObject("New", &w.a->transform())->AddComponent<QueryMarker>(); }}),
     [](const ::testing::TestParamInfo<Change>& each) { return std::string(each.param.name); });
 
 // Runs `act` from its Update and writes what a query sees right after into `seen`.
@@ -120,7 +120,7 @@ class Actor : public Component {
  protected:
   void Update() override {
     if (act) act();
-    if (seen) *seen = Paths(gameObject().scene()->FindObjectsOfType<Marker>());
+    if (seen) *seen = Paths(gameObject().scene()->FindObjectsOfType<QueryMarker>());
   }
 };
 
@@ -135,7 +135,7 @@ class Ticker : public Component {
   void Update() override { journal->push_back(label); }
 };
 
-void Frame(Scene& scene) {
+void RunFrame(Scene& scene) {
   scene.RunStarts();
   scene.RunUpdate();
   scene.RunLateUpdate();
@@ -147,8 +147,8 @@ TEST(SceneQuery, AChangeMadeInAnUpdateShowsInTheQueryRightAfterIt) {
   std::vector<std::string> seen;
   auto* actor = world.scene.CreateObject("Actor")->AddComponent<Actor>();
   actor->seen = &seen;
-  Frame(world.scene);
-  ASSERT_EQ(seen, Paths(FreshWalk<Marker>(world.scene)));
+  RunFrame(world.scene);
+  ASSERT_EQ(seen, Paths(FreshWalk<QueryMarker>(world.scene)));
   // Each frame a different change; the query that follows within the same hook sees it.
   const std::vector<std::function<void()>> changes = {
       [&] { world.b->SetActive(false); },
@@ -160,10 +160,10 @@ TEST(SceneQuery, AChangeMadeInAnUpdateShowsInTheQueryRightAfterIt) {
   for (std::size_t i = 0; i < changes.size(); ++i) {
     const std::vector<std::string> last = seen;
     actor->act = changes[i];
-    Frame(world.scene);
+    RunFrame(world.scene);
     actor->act = nullptr;
     EXPECT_NE(seen, last) << "change " << i;
-    EXPECT_EQ(seen, Paths(FreshWalk<Marker>(world.scene))) << "change " << i;
+    EXPECT_EQ(seen, Paths(FreshWalk<QueryMarker>(world.scene))) << "change " << i;
   }
 }
 
@@ -209,10 +209,10 @@ TEST_P(SceneMidPass, AHookChangingWhoTicksReachesOnlyTheComponentsStillToCome) {
   auto* earlier = scene.CreateObject("Earlier")->AddComponent<Ticker>(&journal, "earlier");
   auto* actor = scene.CreateObject("Actor")->AddComponent<Actor>();
   auto* later = scene.CreateObject("Later")->AddComponent<Ticker>(&journal, "later");
-  Frame(scene);  // everyone has started
+  RunFrame(scene);  // everyone has started
   later->SetEnabled(c.startEnabled);
   later->gameObject().SetActive(c.startActive);
-  Frame(scene);
+  RunFrame(scene);
   journal.clear();
 
   actor->act = [&] { c.act(*earlier, *later); };
@@ -258,10 +258,10 @@ TEST_P(SceneWaitingStart, StartsOnTheFrameAfterItCanWhateverIdleFramesCameBefore
   GameObject* child = scene.CreateObject("Child", &parent->transform());
   auto* waiting = child->AddComponent<Ticker>(&journal, "waiting");
   GetParam().hold(*parent, *waiting);
-  for (int i = 0; i < 5; ++i) Frame(scene);
+  for (int i = 0; i < 5; ++i) RunFrame(scene);
   EXPECT_TRUE(journal.empty());
   GetParam().release(*parent, *waiting);
-  Frame(scene);
+  RunFrame(scene);
   EXPECT_EQ(journal, (std::vector<std::string>{"waiting"}));
 }
 

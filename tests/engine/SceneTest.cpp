@@ -11,9 +11,9 @@ using namespace engine;
 namespace {
 
 // Writes every lifecycle call it gets into a shared journal as "name:Hook".
-class Journal : public Component {
+class SceneJournal : public Component {
  public:
-  Journal(std::vector<std::string>* journalToWrite, std::string name)
+  SceneJournal(std::vector<std::string>* journalToWrite, std::string name)
       : journal(journalToWrite), label(std::move(name)) {}
   std::vector<std::string>* journal;
   std::string label;
@@ -33,8 +33,8 @@ class Journal : public Component {
 class Marker : public Component {};
 class SpecialMarker : public Marker {};
 
-Journal* AddJournal(GameObject* object, std::vector<std::string>& journal) {
-  return object->AddComponent<Journal>(&journal, object->name());
+SceneJournal* AddJournal(GameObject* object, std::vector<std::string>& journal) {
+  return object->AddComponent<SceneJournal>(&journal, object->name());
 }
 
 // Advances the parts of a frame that the scene itself owns.
@@ -141,7 +141,7 @@ TEST(Scene, DisabledComponentSkipsUpdateAndStartsWhenEnabled) {
   std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
   Scene scene;
   GameObject* object = scene.CreateObject("Obj");
-  Journal* component = AddJournal(object, journal);
+  SceneJournal* component = AddJournal(object, journal);
   component->SetEnabled(false);
   journal.clear();
   Frame(scene);

@@ -40,11 +40,11 @@ TEST_F(HapticsServiceTest, EachKindPulsesForItsLength) {
   HapticsService haptics;
   const std::vector<std::pair<HapticKind, int>> table = {
       {HapticKind::Light, 50}, {HapticKind::Medium, 100}, {HapticKind::Heavy, 250}};
-  for (const auto& [kind, milliseconds] : table) {
+  for (const auto& [kind, pulseMs] : table) {
     app->AdvanceFrame();
     haptics.Pulse(kind);
     ASSERT_FALSE(haptics.pulses().empty());
-    EXPECT_EQ(haptics.pulses().back().milliseconds, milliseconds);
+    EXPECT_EQ(haptics.pulses().back().milliseconds, pulseMs);
     EXPECT_EQ(haptics.pulses().back().frame, app->clock().frameCount());
   }
   haptics.Pulse(30);

@@ -104,7 +104,7 @@ std::filesystem::path Fixture(std::string_view name) {
   return std::filesystem::path(SJ_TEST_FIXTURES) / "templates" / name;
 }
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
+void ExpectVec3Near(Vec3 actual, Vec3 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-4f);
   EXPECT_NEAR(actual.y, expected.y, 1e-4f);
   EXPECT_NEAR(actual.z, expected.z, 1e-4f);
@@ -158,9 +158,9 @@ TEST_F(TemplateTest, ReadsObjectsPlacementComponentsAndIncludes) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->name(), "Board");
   EXPECT_EQ(root->layer(), 3);
-  ExpectNear(root->transform().localPosition(), {1, 2, 3});
-  ExpectNear(root->transform().localEulerAngles(), {0, 90, 0});
-  ExpectNear(root->transform().localScale(), {2, 2, 2});
+  ExpectVec3Near(root->transform().localPosition(), {1, 2, 3});
+  ExpectVec3Near(root->transform().localEulerAngles(), {0, 90, 0});
+  ExpectVec3Near(root->transform().localScale(), {2, 2, 2});
 
   GameObject* socket1 = board->scene().Find("Board/Sockets/Socket1");
   GameObject* socket2 = board->scene().Find("Board/Sockets/Socket2");
@@ -180,8 +180,8 @@ TEST_F(TemplateTest, ReadsObjectsPlacementComponentsAndIncludes) {
   // The included fan takes the given name and position and keeps its own scale and parts.
   GameObject* fan = board->scene().Find("Board/Fan");
   ASSERT_NE(fan, nullptr);
-  ExpectNear(fan->transform().localPosition(), {0, 5, 0});
-  ExpectNear(fan->transform().localScale(), {0.5f, 0.5f, 0.5f});
+  ExpectVec3Near(fan->transform().localPosition(), {0, 5, 0});
+  ExpectVec3Near(fan->transform().localScale(), {0.5f, 0.5f, 0.5f});
   const auto* spinner = fan->GetComponent<Spinner>();
   ASSERT_NE(spinner, nullptr);
   EXPECT_EQ(spinner->speed, 90.0f);
@@ -210,15 +210,15 @@ TEST_F(TemplateTest, CopiesKeepLocalValuesUnderAMovedTurnedScaledParent) {
   EXPECT_EQ(copy->transform().parent(), &table->transform());
   EXPECT_EQ(copy->scene(), &scene);
   EXPECT_EQ(copy->layer(), 3);
-  ExpectNear(copy->transform().localPosition(), {1, 2, 3});
-  ExpectNear(copy->transform().localEulerAngles(), {0, 90, 0});
-  ExpectNear(copy->transform().localScale(), {2, 2, 2});
-  ExpectNear(copy->transform().position(), table->transform().TransformPoint({1, 2, 3}));
+  ExpectVec3Near(copy->transform().localPosition(), {1, 2, 3});
+  ExpectVec3Near(copy->transform().localEulerAngles(), {0, 90, 0});
+  ExpectVec3Near(copy->transform().localScale(), {2, 2, 2});
+  ExpectVec3Near(copy->transform().position(), table->transform().TransformPoint({1, 2, 3}));
   // Children keep their names and their own local values.
   GameObject* fan = scene.Find("Table/Board(Clone)/Fan");
   ASSERT_NE(fan, nullptr);
-  ExpectNear(fan->transform().localPosition(), {0, 5, 0});
-  ExpectNear(fan->transform().localScale(), {0.5f, 0.5f, 0.5f});
+  ExpectVec3Near(fan->transform().localPosition(), {0, 5, 0});
+  ExpectVec3Near(fan->transform().localScale(), {0.5f, 0.5f, 0.5f});
   EXPECT_NE(scene.Find("Table/Board(Clone)/Sockets/Socket1/Body"), nullptr);
   EXPECT_FALSE(scene.Find("Table/Board(Clone)/Sockets/Socket2")->activeSelf());
   EXPECT_EQ(board->root()->transform().parent(), nullptr);  // the template is untouched
@@ -241,7 +241,7 @@ TEST_F(TemplateTest, EditingTheRawTemplateChangesLaterCopies) {
   EXPECT_TRUE(before->transform().Find("Fan")->gameObject().activeSelf());
   EXPECT_EQ(after->transform().Find("Sockets/Socket1")->gameObject().GetComponent<Holder>()->needColor, COLOR::BLUE);
   EXPECT_FALSE(after->transform().Find("Fan")->gameObject().activeSelf());
-  ExpectNear(after->transform().localPosition(), {7, 7, 7});
+  ExpectVec3Near(after->transform().localPosition(), {7, 7, 7});
 }
 
 TEST_F(TemplateTest, AwakeSeesWiredReferencesAndItsParent) {

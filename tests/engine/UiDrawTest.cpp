@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-const std::filesystem::path kShippedAssets = std::filesystem::path(SJ_TEST_FIXTURES).parent_path().parent_path() / "assets";
+const std::filesystem::path kUiShippedAssets = std::filesystem::path(SJ_TEST_FIXTURES).parent_path().parent_path() / "assets";
 
 class UiDrawTest : public ui_test::UiScene {
  protected:
@@ -273,7 +273,7 @@ class UiTextDrawTest : public UiDrawTest {
  protected:
   void SetUp() override {
     UiDrawTest::SetUp();
-    store_ = std::make_unique<AssetStore>(kShippedAssets);
+    store_ = std::make_unique<AssetStore>(kUiShippedAssets);
     AssetStore::SetMain(store_.get());
   }
   void TearDown() override {

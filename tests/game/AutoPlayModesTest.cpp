@@ -11,7 +11,6 @@
 namespace {
 
 using game_test::AutoPlayFixture;
-using game_test::Event;
 
 class AutoPlayModes : public AutoPlayFixture {};
 
@@ -41,8 +40,8 @@ TEST_F(AutoPlayModes, ALimitedBoardLostOnPurposePaysFiftyAndIsWonOnRetry) {
   EXPECT_EQ(gm()->Money(), won["coins"].get<int>());
 
   // The retry was the lose screen's own button.
-  const std::vector<Event> events = Events();
-  EXPECT_NE(std::find(events.begin(), events.end(), Event{"button_click", {{"button_name", "retry"}}}), events.end());
+  const std::vector<game_test::Event> events = Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), game_test::Event{"button_click", {{"button_name", "retry"}}}), events.end());
 }
 
 TEST_F(AutoPlayModes, ATimeTrialClearsItsBoardsRunsOutAndPaysForThem) {

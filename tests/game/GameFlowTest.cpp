@@ -27,8 +27,6 @@
 
 namespace {
 
-using game_test::Event;
-
 class GameFlow : public game_test::GameFixture {
  protected:
   // Board 1 wants its blue plugs in sockets 1 and 5 and its orange ones in 2 and 4; they start
@@ -87,8 +85,8 @@ TEST_F(GameFlow, ACampaignLevelIsWonPaidAndFollowedByTheNext) {
   ASSERT_TRUE(UntilPlaying());
   EXPECT_EQ(gm()->Level(), 2);
 
-  const std::vector<Event> events = Events();
-  const std::vector<Event> expected = {
+  const std::vector<game_test::Event> events = Events();
+  const std::vector<game_test::Event> expected = {
       {"button_click", {{"button_name", "start"}}}, {"level_start", {{"level", "1"}}},
       {"level_end", {{"level", "2"}}},              {"button_click", {{"button_name", "next_stage"}}},
       {"level_start", {{"level", "2"}}},
@@ -154,7 +152,7 @@ TEST_F(GameFlow, ALimitedMoveBoardIsLostOnTheLastMoveAndTheLoseScreenPaysFiftyAn
   EXPECT_EQ(gm()->Money(), 150);
   EXPECT_EQ(gm()->TotalMoves(), 0);
   EXPECT_EQ(gm()->Level(), 1);
-  EXPECT_EQ(Events().back(), (Event{"button_click", {{"button_name", "retry"}}}));
+  EXPECT_EQ(Events().back(), (game_test::Event{"button_click", {{"button_name", "retry"}}}));
 }
 
 TEST_F(GameFlow, ATimeTrialRunsOutIsRecordedAndGoesHome) {
@@ -173,10 +171,10 @@ TEST_F(GameFlow, ATimeTrialRunsOutIsRecordedAndGoesHome) {
   EXPECT_TRUE(app->AdvanceUntil([] { return !gm()->isTimeTrial; }, 10));
   EXPECT_EQ(gm()->Level(), 1);
 
-  const std::vector<Event> events = Events();
+  const std::vector<game_test::Event> events = Events();
   ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[0], (Event{"button_click", {{"button_name", "start_time_trial"}}}));
-  EXPECT_EQ(events[1], (Event{"tt_start", {}}));
+  EXPECT_EQ(events[0], (game_test::Event{"button_click", {{"button_name", "start_time_trial"}}}));
+  EXPECT_EQ(events[1], (game_test::Event{"tt_start", {}}));
   EXPECT_EQ(events[2].name, "tt_end");
   ASSERT_EQ(events[2].params.size(), 2u);
   EXPECT_EQ(events[2].params[0].first, "time");

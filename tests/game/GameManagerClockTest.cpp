@@ -8,7 +8,6 @@
 
 namespace {
 
-using gm_test::Event;
 using gm_test::GameManagerFixture;
 
 class GameManagerClock : public GameManagerFixture {
@@ -91,7 +90,7 @@ TEST_F(GameManagerClock, TrialRunningOutRecordsBestsSendsTheEndAndAsksForTheResu
   EXPECT_FLOAT_EQ(gm->BestTime(), 80) << "71.95 s does not beat 80 s";
   EXPECT_FLOAT_EQ(gm->BestBoard(), 3);
   EXPECT_EQ(gm->TempMoney(), 300);
-  EXPECT_EQ(EventsNamed("tt_end"), (std::vector<Event>{{"tt_end", {{"time", "71"}, {"board_cleared", "3"}}}}));
+  EXPECT_EQ(EventsNamed("tt_end"), (std::vector<gm_test::Event>{{"tt_end", {{"time", "71"}, {"board_cleared", "3"}}}}));
 
   // The clock stops, so the trial ends once, also when a plug still gliding lands afterwards.
   const float left = gm->timeTrialCurrTimeLimit;
@@ -116,7 +115,7 @@ TEST_F(GameManagerClock, ANewBestTimeIsStoredWhenTheTrialBeatsIt) {
   EXPECT_NEAR(gm->BestTime(), 66.0f, 1e-3);
   EXPECT_FLOAT_EQ(gm->BestBoard(), 7);
   EXPECT_NEAR(UserData::Load(app->store()).bestTime, 66.0f, 1e-3);
-  EXPECT_EQ(EventsNamed("tt_end"), (std::vector<Event>{{"tt_end", {{"time", "66"}, {"board_cleared", "7"}}}}));
+  EXPECT_EQ(EventsNamed("tt_end"), (std::vector<gm_test::Event>{{"tt_end", {{"time", "66"}, {"board_cleared", "7"}}}}));
   EXPECT_EQ(gm->TempMoney(), 700);
 }
 

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset/AssetStore.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/RopeSimulation.h"
+#include "game/board/SetPlug.h"
 #include "tests/game/GameManagerFixture.h"
 
 namespace {
@@ -126,6 +129,32 @@ TEST_F(GameManagerLoading, NextLevelPathBuildsOffScreenWithTheCameraBlankThenSwa
   EXPECT_FALSE(trace.gameplayBeforeTheEnd);
   EXPECT_FLOAT_EQ(camera->fieldOfView, 80) << "board 2 is normal";
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "Load Level: 2 --- TempLevel: 2 --- LatestLevel: 1"));
+}
+
+TEST_F(GameManagerLoading, AReplacedBoardLetsGoOfItsTemplateAndOfTheBeatsOnlyItPlayed) {
+  // Board 2 plays beats 1 to 3, board 1 only beats 1 and 2.
+  Open();
+  engine::AssetStore& store = app->assets();
+  ASSERT_TRUE(Load(false, false, false, 2));
+  ASSERT_TRUE(store.IsLoaded("Audio/Beats/Beat3"));
+  ASSERT_TRUE(Load(false, false, false, 1));
+  EXPECT_FALSE(store.IsLoaded("Prefabs/Boards/Board2")) << "placed and replaced";
+  EXPECT_FALSE(store.IsLoaded("Audio/Beats/Beat3")) << "no board plays it any more";
+  EXPECT_TRUE(store.IsLoaded("Audio/Beats/Beat1")) << "the board on screen plays it";
+  // Back to board 2: its template and third beat are read again, and its stems, whichever
+  // were loaded afresh, still start on one loop grid.
+  ASSERT_TRUE(Load(false, false, false, 2));
+  EXPECT_TRUE(store.IsLoaded("Audio/Beats/Beat3"));
+  ASSERT_NE(board(), nullptr);
+  app->AdvanceSeconds(0.5);
+  std::vector<double> times;
+  for (const auto& set : board()->setPlugs) {
+    ASSERT_TRUE(set && set->ItemBeat());
+    EXPECT_TRUE(set->ItemBeat()->isPlaying());
+    times.push_back(set->ItemBeat()->time());
+  }
+  ASSERT_EQ(times.size(), 3u);
+  for (double time : times) EXPECT_DOUBLE_EQ(time, times.front()) << "stems of one length play in step";
 }
 
 TEST_F(GameManagerLoading, DirectPathPicksTheMapByTheFirstRuleThatApplies) {

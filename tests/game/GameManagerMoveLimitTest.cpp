@@ -11,7 +11,6 @@
 
 namespace {
 
-using gm_test::Event;
 using gm_test::GameManagerFixture;
 
 class GameManagerMoveLimit : public GameManagerFixture {
@@ -129,7 +128,7 @@ TEST_F(GameManagerMoveLimit, TheLastMoveReleasedDuringTheGlideBeforeItSolvesTheB
   EXPECT_TRUE(NoLoseScreenFor(3.0));
   EXPECT_TRUE(board()->WinChecker());
   EXPECT_EQ(ui->currState, UISTATE::RESULT);
-  EXPECT_EQ(EventsNamed("level_end"), (std::vector<Event>{{"level_end", {{"level", "2"}}}}));
+  EXPECT_EQ(EventsNamed("level_end"), (std::vector<gm_test::Event>{{"level_end", {{"level", "2"}}}}));
   EXPECT_GE(gm->TempMoney(), 150) << "the winner's coins, not the loser's 50";
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-using gm_test::Event;
 using gm_test::GameManagerFixture;
 
 bool AtRest(const engine::Transform& transform) {
@@ -84,7 +83,7 @@ TEST_F(GameManagerPlayFlow, WinningAdvancesTheLevelAfterASecondSendsItAndAsksFor
   app->AdvanceSeconds(0.1);
   EXPECT_EQ(gm->Level(), 6);
   EXPECT_EQ(gm->LatestLevel(), 6);
-  EXPECT_EQ(EventsNamed("level_end"), (std::vector<Event>{{"level_end", {{"level", "6"}}}}));
+  EXPECT_EQ(EventsNamed("level_end"), (std::vector<gm_test::Event>{{"level_end", {{"level", "6"}}}}));
   EXPECT_GE(gm->TempMoney(), 150);
   EXPECT_LT(gm->TempMoney(), 500) << "board 1 is easy";
   const UserData stored = UserData::Load(app->store());
@@ -107,7 +106,7 @@ TEST_F(GameManagerPlayFlow, AWinBelowTheLatestLevelMovesOnlyTheLevel) {
   app->AdvanceSeconds(1.1);
   EXPECT_EQ(gm->Level(), 4);
   EXPECT_EQ(gm->LatestLevel(), 8);
-  EXPECT_EQ(EventsNamed("level_end"), (std::vector<Event>{{"level_end", {{"level", "8"}}}}));
+  EXPECT_EQ(EventsNamed("level_end"), (std::vector<gm_test::Event>{{"level_end", {{"level", "8"}}}}));
   EXPECT_EQ(gm->UnlockableInstrument(), 1);
 }
 
@@ -145,7 +144,7 @@ TEST_F(GameManagerPlayFlow, SolvingTheBoardOnTheLastAllowedMoveIsAWin) {
   EXPECT_FALSE(gm->IsGameplay());
   EXPECT_EQ(gm->TempMoney(), 0) << "no loser's coins";
   app->AdvanceSeconds(3.0);
-  EXPECT_EQ(EventsNamed("level_end"), (std::vector<Event>{{"level_end", {{"level", "2"}}}}));
+  EXPECT_EQ(EventsNamed("level_end"), (std::vector<gm_test::Event>{{"level_end", {{"level", "2"}}}}));
   EXPECT_EQ(ui->currState, UISTATE::RESULT);
   EXPECT_GE(gm->TempMoney(), 150);
 }

@@ -251,6 +251,30 @@ TEST_F(PreLoaderTest, LoadRawHandsOverTheTemplateAndEditsShowInLaterCopies) {
   EXPECT_EQ(copy->transform().localPosition(), engine::Vec3(7, 7, 7));
 }
 
+TEST_F(PreLoaderTest, ARawTemplateStaysLoadedThroughReleasesSoItsEditsLast) {
+  GameObject* raw = nullptr;
+  int calls = 0;
+  runner->StartRoutine(PreLoader::LoadRaw("Prefabs/Panel", [&](GameObject* root) {
+    raw = root;
+    ++calls;
+  }));
+  ASSERT_TRUE(RunUntilCalled(calls));
+  ASSERT_NE(raw, nullptr);
+  raw->transform().SetLocalPosition({7, 7, 7});
+  // Two boards replaced later, nobody has asked for the template: it is still the one edited.
+  app->assets().ReleaseUnused();
+  app->assets().ReleaseUnused();
+  EXPECT_TRUE(app->assets().IsLoaded("Prefabs/Panel"));
+  GameObject* copy = nullptr;
+  runner->StartRoutine(PreLoader::Load("Prefabs/Panel", [&](GameObject* made) {
+    copy = made;
+    ++calls;
+  }));
+  ASSERT_TRUE(RunUntilCalled(calls, 2));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->transform().localPosition(), engine::Vec3(7, 7, 7));
+}
+
 TEST_F(PreLoaderTest, LoadAudioHandsOverTheClip) {
   std::shared_ptr<engine::AudioClip> clip;
   int calls = 0;

@@ -11,7 +11,7 @@ using engine::MakeBox;
 using engine::RenderFrame;
 using engine::ShadowMode;
 
-Mat4 At(Vec3 position, Vec3 scale = Vec3(1)) { return glm::scale(glm::translate(Mat4(1), position), scale); }
+Mat4 MeshAt(Vec3 position, Vec3 scale = Vec3(1)) { return glm::scale(glm::translate(Mat4(1), position), scale); }
 
 // One quad in the z = 0 plane whose front (per Mesh.h: cross(b - a, c - a) points out of it)
 // faces -z, towards a camera on the -z side.
@@ -41,7 +41,7 @@ TEST_F(Gles3Meshes, EachCubeShowsItsMaterialColourWhereTheCameraProjectsIt) {
   LightAlong(frame, Vec3(0, 0, 1), ShadowMode::None);
   const std::vector<Vec3> places = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}};
   for (std::size_t i = 0; i < places.size(); ++i) {
-    frame.meshes.push_back(DrawOf(box, At(places[i]), &materials[i], 7));  // one mesh, three instances
+    frame.meshes.push_back(DrawOf(box, MeshAt(places[i]), &materials[i], 7));  // one mesh, three instances
   }
   const Pixels pixels = Render(frame);
   for (std::size_t i = 0; i < places.size(); ++i) {
@@ -118,8 +118,8 @@ TEST_F(Gles3Meshes, NearerSurfacesHideFartherOnesWhateverTheOrder) {
   for (const bool nearFirst : {true, false}) {
     RenderFrame frame = Frame(64, 64);
     LightAlong(frame, Vec3(0, 0, 1), ShadowMode::None);
-    engine::MeshDraw nearDraw = DrawOf(near, At({0, 0, -1}), &red);
-    engine::MeshDraw farDraw = DrawOf(far, At({0, 0, 2}), &blue);
+    engine::MeshDraw nearDraw = DrawOf(near, MeshAt({0, 0, -1}), &red);
+    engine::MeshDraw farDraw = DrawOf(far, MeshAt({0, 0, 2}), &blue);
     frame.meshes = nearFirst ? std::vector{nearDraw, farDraw} : std::vector{farDraw, nearDraw};
     const Pixels pixels = Render(frame);
     EXPECT_TRUE(Shows(pixels.At(32, 32), {1, 0, 0, 1}, 3)) << (nearFirst ? "near listed first" : "far listed first");
@@ -134,8 +134,8 @@ TEST_F(Gles3Meshes, SmoothnessGivesAHighlightWhereTheLightMirrorsTowardsTheEye) 
   RenderFrame frame = Frame(128, 64, Vec3(0, 0, -6), Vec3(0), 40);
   // The light comes from the camera: its mirror point is each ball's middle as seen.
   LightAlong(frame, Vec3(0, 0, 1), ShadowMode::None);
-  frame.meshes.push_back(DrawOf(ball, At({-1.3f, 0, 0}), &rough));
-  frame.meshes.push_back(DrawOf(ball, At({1.3f, 0, 0}), &smooth));
+  frame.meshes.push_back(DrawOf(ball, MeshAt({-1.3f, 0, 0}), &rough));
+  frame.meshes.push_back(DrawOf(ball, MeshAt({1.3f, 0, 0}), &smooth));
   const Pixels pixels = Render(frame);
   // The brightest green on each ball: the material has little, a white highlight adds it.
   const auto brightest = [&](float left, float right) {
@@ -167,9 +167,9 @@ TEST_F(Gles3Meshes, TheCullingMaskHidesTheLayersItLacks) {
     RenderFrame frame = Frame(96, 64, Vec3(0, 0, -6));
     LightAlong(frame, Vec3(0, 0, 1), ShadowMode::Soft);
     frame.camera.cullingMask = c.mask;
-    frame.meshes.push_back(DrawOf(box, At({-1.5f, 0, 0}), &red));
+    frame.meshes.push_back(DrawOf(box, MeshAt({-1.5f, 0, 0}), &red));
     frame.meshes.back().layer = 0;
-    frame.meshes.push_back(DrawOf(box, At({1.5f, 0, 0}), &red));
+    frame.meshes.push_back(DrawOf(box, MeshAt({1.5f, 0, 0}), &red));
     frame.meshes.back().layer = 1;
     const Pixels pixels = Render(frame);
     EXPECT_EQ(pixels.At(Project(frame, {-1.5f, 0, -0.5f})).r > 128, c.left) << "mask " << c.mask;
@@ -218,8 +218,8 @@ TEST_F(Gles3Meshes, MeshesOfEqualContentsShareBuffersUntilOneChanges) {
   engine::Mesh second = MakeBox(Vec3(1));
   const engine::Material white = FlatMaterial(Color::White());
   RenderFrame frame = Frame(64, 64);
-  frame.meshes.push_back(DrawOf(first, At({-1, 0, 0}), &white, 1));
-  frame.meshes.push_back(DrawOf(second, At({1, 0, 0}), &white, 2));
+  frame.meshes.push_back(DrawOf(first, MeshAt({-1, 0, 0}), &white, 1));
+  frame.meshes.push_back(DrawOf(second, MeshAt({1, 0, 0}), &white, 2));
   Render(frame);
   EXPECT_EQ(renderer_->meshCache().liveBuffers(), 1);
   EXPECT_EQ(renderer_->meshCache().stats().sharedByContents, 1);
@@ -246,9 +246,9 @@ TEST_F(Gles3Meshes, InstancedDrawsGiveTheSamePixelsAsSeparateOnes) {
   LightAlong(frame, Vec3(0.3f, -1, 0.4f), ShadowMode::Soft);
   const engine::Mesh floor = MakeBox(Vec3(8, 0.2f, 8));
   const engine::Material grey = FlatMaterial({0.7f, 0.7f, 0.7f, 1});
-  frame.meshes.push_back(DrawOf(floor, At({0, -0.6f, 0}), &grey));
+  frame.meshes.push_back(DrawOf(floor, MeshAt({0, -0.6f, 0}), &grey));
   for (int i = 0; i < 6; ++i) {
-    const Mat4 world = glm::rotate(At({-2.5f + i, 0, (i % 2) * 1.0f}), 0.3f * i, Vec3(0, 1, 0));
+    const Mat4 world = glm::rotate(MeshAt({-2.5f + i, 0, (i % 2) * 1.0f}), 0.3f * i, Vec3(0, 1, 0));
     frame.meshes.push_back(DrawOf(i % 3 == 2 ? ball : box, world, &materials[static_cast<std::size_t>(i)],
                                   i % 3 == 2 ? 21 : 20));
   }
@@ -279,8 +279,8 @@ TEST_F(Gles3Meshes, BlendedSurfacesComposeFromTheFarthestToTheNearest) {
   red.color = {0, 0, 0, 0.5f};
   red.emission = glm::vec3(1, 0, 0);
   // Listed nearest first: the backend must still draw the far one first.
-  frame.meshes.push_back(DrawOf(quad, At({0, 0, -1}), &blue));
-  frame.meshes.push_back(DrawOf(quad, At({0, 0, 1}), &red));
+  frame.meshes.push_back(DrawOf(quad, MeshAt({0, 0, -1}), &blue));
+  frame.meshes.push_back(DrawOf(quad, MeshAt({0, 0, 1}), &red));
   const Pixels pixels = Render(frame);
   // Over black: red * 0.5, then blue * 0.5 over that.
   EXPECT_TRUE(Shows(pixels.At(32, 32), {0.25f, 0, 0.5f, 1}, 3));

@@ -10,18 +10,18 @@
 namespace spritegen {
 namespace {
 
-constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+constexpr float kShapeDegrees = std::numbers::pi_v<float> / 180.0f;
 
 Point Rotate(Point p, Point pivot, float degrees) {
-  const float c = std::cos(degrees * kDegrees);
-  const float s = std::sin(degrees * kDegrees);
+  const float c = std::cos(degrees * kShapeDegrees);
+  const float s = std::sin(degrees * kShapeDegrees);
   const Point d = p - pivot;
   return pivot + Point{d.x * c - d.y * s, d.x * s + d.y * c};
 }
 
 // Clockwise angle of `d` in degrees, 0..360.
 float AngleOf(Point d) {
-  float angle = std::atan2(d.y, d.x) / kDegrees;
+  float angle = std::atan2(d.y, d.x) / kShapeDegrees;
   if (angle < 0) angle += 360.0f;
   return angle;
 }
@@ -74,8 +74,8 @@ Shape Shape::Polygon(std::vector<Point> corners) {
 
 Shape Shape::Arc(Point centre, float radius, float fromDeg, float toDeg, float halfWidth) {
   const float span = std::fmod(std::fmod(toDeg - fromDeg, 360.0f) + 360.0f, 360.0f);
-  const Point start = centre + Point{std::cos(fromDeg * kDegrees), std::sin(fromDeg * kDegrees)} * radius;
-  const Point end = centre + Point{std::cos(toDeg * kDegrees), std::sin(toDeg * kDegrees)} * radius;
+  const Point start = centre + Point{std::cos(fromDeg * kShapeDegrees), std::sin(fromDeg * kShapeDegrees)} * radius;
+  const Point end = centre + Point{std::cos(toDeg * kShapeDegrees), std::sin(toDeg * kShapeDegrees)} * radius;
   return Shape([=](Point p) {
     const Point d = p - centre;
     const float along = std::fmod(AngleOf(d) - fromDeg + 720.0f, 360.0f);

@@ -11,7 +11,7 @@ namespace spritegen::ui {
 namespace {
 
 using P = Point;
-constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+constexpr float kArtDegrees = std::numbers::pi_v<float> / 180.0f;
 
 // The canvas's box inset by `margin` on every side.
 Shape Inset(const Canvas& canvas, float margin, float radius) {
@@ -78,9 +78,9 @@ void PaintBurst(Canvas& canvas) {
   Shape rays;
   for (int k = 0; k < 12; ++k) {
     const float a = 30.0f * static_cast<float>(k);
-    const P tip = c + P{std::cos(a * kDegrees), std::sin(a * kDegrees)} * r;
-    const P left = c + P{std::cos((a - 7) * kDegrees), std::sin((a - 7) * kDegrees)} * (r * 0.2f);
-    const P right = c + P{std::cos((a + 7) * kDegrees), std::sin((a + 7) * kDegrees)} * (r * 0.2f);
+    const P tip = c + P{std::cos(a * kArtDegrees), std::sin(a * kArtDegrees)} * r;
+    const P left = c + P{std::cos((a - 7) * kArtDegrees), std::sin((a - 7) * kArtDegrees)} * (r * 0.2f);
+    const P right = c + P{std::cos((a + 7) * kArtDegrees), std::sin((a + 7) * kArtDegrees)} * (r * 0.2f);
     const Shape ray = Shape::Polygon({left, tip, right});
     rays = rays.empty() ? ray : rays | ray;
   }

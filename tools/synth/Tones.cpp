@@ -11,11 +11,11 @@
 namespace synth {
 namespace {
 
-std::size_t FramesOf(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kRate) + 1; }
+std::size_t ToneFramesOf(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kRate) + 1; }
 
 // The last few milliseconds fade to zero whatever the voice did, so no note ends on a step.
 void FadeTail(Sound& sound, double seconds = 0.004) {
-  const std::size_t n = std::min(sound.size(), FramesOf(seconds));
+  const std::size_t n = std::min(sound.size(), ToneFramesOf(seconds));
   for (std::size_t i = 0; i < n; ++i) {
     sound[sound.size() - 1 - i] *= static_cast<float>(static_cast<double>(i) / static_cast<double>(n));
   }
@@ -25,7 +25,7 @@ void FadeTail(Sound& sound, double seconds = 0.004) {
 
 Sound Synth(const SynthPatch& p, double hz, double held, double velocity) {
   const Envelope amp(p.attack, p.decay, p.sustain, p.release);
-  Sound out(FramesOf(amp.Length(held)));
+  Sound out(ToneFramesOf(amp.Length(held)));
   const int voices = std::max(1, p.unison);
   std::vector<Oscillator> saws(static_cast<std::size_t>(voices)), squares(static_cast<std::size_t>(voices));
   std::vector<double> detune(static_cast<std::size_t>(voices), 1.0);
@@ -63,7 +63,7 @@ Sound Keys(double hz, double held, double velocity, double brightness) {
   constexpr int kPartials = 10;
   const double ring = 1.8 * std::pow(220.0 / hz, 0.35);
   const double release = 0.18;
-  Sound out(FramesOf(held + release));
+  Sound out(ToneFramesOf(held + release));
   // Each partial turns by a fixed rotation per frame and shrinks by a fixed factor.
   double re[kPartials], im[kPartials], cosStep[kPartials], sinStep[kPartials], fade[kPartials];
   double total = 0;
@@ -97,7 +97,7 @@ Sound Keys(double hz, double held, double velocity, double brightness) {
 
 Sound ElectricPiano(double hz, double held, double velocity) {
   const Envelope amp(0.002, 1.4, 0.3, 0.25);
-  Sound out(FramesOf(amp.Length(held)));
+  Sound out(ToneFramesOf(amp.Length(held)));
   double carrier = 0, modulator = 0, tine = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
@@ -116,7 +116,7 @@ Sound ElectricPiano(double hz, double held, double velocity) {
 
 Sound Bell(double hz, double held, double velocity, double ratio, double ring) {
   const double length = std::max(held, 0.05) + ring;
-  Sound out(FramesOf(length));
+  Sound out(ToneFramesOf(length));
   double carrier = 0, modulator = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
@@ -134,7 +134,7 @@ Sound Bell(double hz, double held, double velocity, double ratio, double ring) {
 
 Sound Marimba(double hz, double held, double velocity) {
   const double length = std::max(held, 0.1) + 0.5;
-  Sound out(FramesOf(length));
+  Sound out(ToneFramesOf(length));
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double s = std::sin(2 * kPi * hz * t) * std::exp(-t / 0.28) +
@@ -149,7 +149,7 @@ Sound Marimba(double hz, double held, double velocity) {
 
 Sound Pluck(double hz, double held, double velocity, double damping, std::uint64_t seed) {
   const double release = 0.08;
-  Sound out(FramesOf(held + release));
+  Sound out(ToneFramesOf(held + release));
   // The loop filter adds half a sample of delay; take it off the line so the note is in tune.
   const auto period = static_cast<std::size_t>(std::max(2.0, std::round(kRate / hz - 0.5)));
   std::vector<double> line(period);
@@ -178,7 +178,7 @@ Sound Organ(double hz, double held, double velocity) {
   static constexpr double kRatio[] = {0.5, 1.0, 1.5, 2.0, 3.0, 4.0};
   static constexpr double kLevel[] = {0.6, 1.0, 0.5, 0.45, 0.25, 0.2};
   const Envelope amp(0.006, 1.0, 1.0, 0.07);
-  Sound out(FramesOf(amp.Length(held)));
+  Sound out(ToneFramesOf(amp.Length(held)));
   double total = 0;
   for (double level : kLevel) total += level;
   Oscillator osc[6], lfo;
@@ -198,7 +198,7 @@ Sound Organ(double hz, double held, double velocity) {
 
 Sound Flute(double hz, double held, double velocity, std::uint64_t seed) {
   const Envelope amp(0.045, 0.3, 0.85, 0.09);
-  Sound out(FramesOf(amp.Length(held)));
+  Sound out(ToneFramesOf(amp.Length(held)));
   Oscillator tone, octave, lfo;
   Random noise(seed);
   Filter breath(hz * 2.0, 2.5);

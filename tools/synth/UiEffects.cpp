@@ -13,9 +13,9 @@
 namespace synth {
 namespace {
 
-constexpr std::uint64_t kSeed = 0x5F3A;
+constexpr std::uint64_t kUiSeed = 0x5F3A;
 
-Sound Silence(double seconds) { return Sound(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0f); }
+Sound UiSilence(double seconds) { return Sound(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0f); }
 
 // A short square-and-saw note that opens bright and mellows: the fanfare voice.
 Sound Chip(double hz, double held, double velocity, double vibrato = 0) {
@@ -37,21 +37,21 @@ Sound Brass(double hz, double held, double velocity) {
 }  // namespace
 
 Sound AcceptSound() {
-  Sound out = Silence(0.16);
+  Sound out = UiSilence(0.16);
   Put(out, 0.0, Blip(MidiHz(84), 0.07, 0.8));   // C6
   Put(out, 0.05, Blip(MidiHz(91), 0.10, 1.0));  // G6
   return out;
 }
 
 Sound DeclineSound() {
-  Sound out = Silence(0.22);
+  Sound out = UiSilence(0.22);
   Put(out, 0.0, Blip(MidiHz(79), 0.08, 1.0));   // G5
   Put(out, 0.07, Blip(MidiHz(72), 0.14, 0.9));  // C5
   return out;
 }
 
 Sound WinSound() {
-  Sound out = Silence(1.4);
+  Sound out = UiSilence(1.4);
   const int rise[] = {72, 76, 79, 84};  // C E G C
   for (int i = 0; i < 4; ++i) Put(out, 0.09 * i, Chip(MidiHz(rise[i]), 0.08, 0.8));
   for (int note : {84, 88, 91}) Put(out, 0.38, Chip(MidiHz(note), 0.7, 0.6, 0.3), 0.6);
@@ -61,8 +61,8 @@ Sound WinSound() {
 
 Sound PlugSound() {
   // A low thunk as the plug seats, and the snap of its contacts a moment later.
-  Sound out = Silence(0.18);
-  Random noise(kSeed + 1);
+  Sound out = UiSilence(0.18);
+  Random noise(kUiSeed + 1);
   Filter click(3000, 1.2);
   Oscillator thunk, snap;
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -78,8 +78,8 @@ Sound PlugSound() {
 
 Sound UnplugSound() {
   // A cork-like pop: a quick upward sweep and a puff of air.
-  Sound out = Silence(0.14);
-  Random noise(kSeed + 2);
+  Sound out = UiSilence(0.14);
+  Random noise(kUiSeed + 2);
   Filter puff(1500, 0.7);
   Oscillator pop;
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -93,7 +93,7 @@ Sound UnplugSound() {
 }
 
 Sound BuySound() {
-  Sound out = Silence(0.9);
+  Sound out = UiSilence(0.9);
   Put(out, 0.0, Bell(MidiHz(88), 0.1, 0.9, 2.0, 0.7));   // E6
   Put(out, 0.08, Bell(MidiHz(95), 0.1, 1.0, 2.0, 0.75));  // B6
   Put(out, 0.16, Bell(MidiHz(100), 0.05, 0.5, 3.5, 0.5), 0.5);
@@ -103,8 +103,8 @@ Sound BuySound() {
 Sound RandomSound() {
   // A whoosh: noise through a band that sweeps up and back down.
   const double length = 0.55;
-  Sound out = Silence(length);
-  Random noise(kSeed + 3);
+  Sound out = UiSilence(length);
+  Random noise(kUiSeed + 3);
   Filter band(400, 2.0);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
@@ -117,14 +117,14 @@ Sound RandomSound() {
 }
 
 Sound CoinSound() {
-  Sound out = Silence(0.45);
+  Sound out = UiSilence(0.45);
   Put(out, 0.0, Chip(MidiHz(83), 0.06, 0.9));  // B5
   Put(out, 0.065, Chip(MidiHz(88), 0.3, 1.0));  // E6
   return out;
 }
 
 Sound GetSkinsSound() {
-  Sound out = Silence(1.0);
+  Sound out = UiSilence(1.0);
   const int rise[] = {79, 83, 86, 91, 95, 98};  // G B D up two octaves
   for (int i = 0; i < 6; ++i) Put(out, 0.06 * i, Bell(MidiHz(rise[i]), 0.05, 0.7 + 0.05 * i, 2.0, 0.6));
   Put(out, 0.36, Bell(MidiHz(103), 0.2, 0.6, 3.5, 0.6), 0.6);
@@ -132,7 +132,7 @@ Sound GetSkinsSound() {
 }
 
 Sound GetInstrumentSound() {
-  Sound out = Silence(1.3);
+  Sound out = UiSilence(1.3);
   const int rise[] = {60, 64, 67, 72, 76, 79};  // C E G up two octaves
   for (int i = 0; i < 6; ++i) Put(out, 0.08 * i, Brass(MidiHz(rise[i]), 0.07, 0.8), 0.7);
   for (int note : {72, 76, 79, 84}) Put(out, 0.5, Brass(MidiHz(note), 0.55, 0.75), 0.5);

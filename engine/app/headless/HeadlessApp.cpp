@@ -17,7 +17,10 @@ std::unique_ptr<AudioDevice> HeadlessAudioDevice(const AppConfig& config) {
 }  // namespace
 
 HeadlessApp::HeadlessApp(AppConfig config)
-    : Application(config, std::make_unique<NullRenderer>(), HeadlessAudioDevice(config)) {}
+    : Application(config,
+                  std::make_unique<NullRenderer>(config.unseenFrames ? NullRenderer::Keep::Nothing
+                                                                     : NullRenderer::Keep::Frames),
+                  HeadlessAudioDevice(config)) {}
 
 void HeadlessApp::AdvanceFrames(int count) {
   for (int i = 0; i < count; ++i) AdvanceFrame();

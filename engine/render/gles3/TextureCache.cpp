@@ -12,7 +12,7 @@ namespace engine::gles3 {
 
 namespace {
 
-constexpr std::uint64_t kSweepEveryFrames = 32;
+constexpr std::uint64_t kTextureSweepEveryFrames = 32;
 
 }  // namespace
 
@@ -176,7 +176,7 @@ GLuint TextureCache::ForMaterial(const Sprite* sprite) {
 
 void TextureCache::EndFrame() {
   ++frame_;
-  if (frame_ % kSweepEveryFrames != 0) return;
+  if (frame_ % kTextureSweepEveryFrames != 0) return;
   for (auto it = ui_.begin(); it != ui_.end();) {
     if (frame_ - it->second.lastUsedFrame > kKeepFrames) {
       DropRegion(it->second);

@@ -18,7 +18,13 @@ class NullRenderer final : public Renderer {
     int glyphQuads = 0;   // of those, letters
   };
 
+  // Frames: each frame is handed over and kept (tests read it). Nothing: none is asked for,
+  // for a game nobody watches.
+  enum class Keep { Frames, Nothing };
+  explicit NullRenderer(Keep keep = Keep::Frames) : keep_(keep) {}
+
   void Draw(const RenderFrame& frame) override;
+  bool wantsFrames() const override { return keep_ == Keep::Frames; }
 
   const RenderFrame& lastFrame() const { return last_; }
   // Of the last frame.
@@ -26,6 +32,7 @@ class NullRenderer final : public Renderer {
   int framesDrawn() const { return frames_; }
 
  private:
+  Keep keep_;
   RenderFrame last_;
   Counts counts_;
   int frames_ = 0;
