@@ -42,7 +42,7 @@
 
 namespace {
 
-const std::filesystem::path kAssets = SJ_GAME_ASSETS;
+const std::filesystem::path kLayoutAssets = SJ_GAME_ASSETS;
 
 struct Aspect {
   const char* name;
@@ -83,14 +83,14 @@ class ScreenLayout : public testing::TestWithParam<Aspect> {
     RegisterGameComponents();
     engine::AppConfig config;
     config.dataDir = testing_support::FreshFolder(std::string("layout-") + GetParam().name);
-    config.assetRoot = kAssets;
+    config.assetRoot = kLayoutAssets;
     config.seeded = true;
     config.seed = 5;
     config.unheardAudio = true;
     app = std::make_unique<engine::HeadlessApp>(config);
     app->display().SetSize(GetParam().width, GetParam().height);
     std::string error;
-    ASSERT_TRUE(engine::LoadSceneFile(kAssets / "Scenes" / "Main.scene.json", app->scene(), app->assets().Resolver(), &error))
+    ASSERT_TRUE(engine::LoadSceneFile(kLayoutAssets / "Scenes" / "Main.scene.json", app->scene(), app->assets().Resolver(), &error))
         << error;
     font = engine::AssetStore::Main().Load<engine::Font>(engine::UiDrawListBuilder::kDefaultFontPath);
     ASSERT_NE(font, nullptr);

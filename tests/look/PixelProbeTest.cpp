@@ -124,8 +124,6 @@ TEST_F(PixelProbe, EachPlugShowsItsMaterialsColourWhereTheCameraProjectsIt) {
     palette.push_back({material.name, {255 * material.color.r, 255 * material.color.g, 255 * material.color.b}});
   }
   ASSERT_NE(board(), nullptr);
-  // The first board's hint (a hand over a plug) would cover a plug's side.
-  UIManager::Instance()->SetActiveTutorial(false);
   const GalleryPicture frame = game->Frame();
   int probed = 0;
   std::vector<std::string> colours;
