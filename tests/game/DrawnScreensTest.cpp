@@ -34,56 +34,19 @@
 #include "game/ui/UIMenu.h"
 #include "tests/engine/TestApp.h"
 #include "tests/game/DrawnFrameSupport.h"
+#include "tests/game/DrawnGame.h"
 
 namespace {
 
-const std::filesystem::path kAssets = SJ_GAME_ASSETS;
-
-class DrawnScreens : public testing::Test {
+class DrawnScreens : public testing::Test, protected DrawnGame {
  protected:
-  static UIManager* ui() { return UIManager::Instance(); }
-  static GameManager* gm() { return GameManager::Instance(); }
-
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::RegisterEngineComponents();
-    RegisterGameComponents();
-    engine::AppConfig config;
-    config.dataDir = testing_support::FreshFolder("drawn-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    config.assetRoot = kAssets;
-    config.seeded = true;
-    config.seed = 5;
-    config.unheardAudio = true;
-    app = std::make_unique<engine::HeadlessApp>(config);
-    std::string error;
-    ASSERT_TRUE(engine::LoadSceneFile(kAssets / "Scenes" / "Main.scene.json", app->scene(), app->assets().Resolver(), &error))
-        << error;
+    ASSERT_NO_FATAL_FAILURE(StartGame("drawn-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
     ASSERT_TRUE(UntilState(UISTATE::MENU));
     app->AdvanceSeconds(0.6);
   }
-  void TearDown() override {
-    if (app) app->Quit();
-    app.reset();
-    engine::Log::SetEcho(true);
-  }
+  void TearDown() override { StopGame(); }
 
-  bool UntilState(UISTATE state, double seconds = 30) {
-    return app->AdvanceUntil(
-        [state] { return ui() && ui()->FirstSwitchDone() && ui()->currState == state && !ui()->RaycastShown(); }, seconds);
-  }
-  void Show(UISTATE state) {
-    ui()->UIState(state, 0);
-    ASSERT_TRUE(UntilState(state, 5)) << "state " << static_cast<int>(state);
-    app->AdvanceSeconds(0.6);  // the opening animations run out
-  }
-
-  const engine::RenderFrame& frame() const { return app->lastFrame(); }
-  const engine::UiElement* ElementOf(const engine::GameObject& object) const {
-    for (const engine::UiElement& element : frame().ui.elements) {
-      if (element.object == &object) return &element;
-    }
-    return nullptr;
-  }
   // Where in the drawing order the elements under `screen` lie: [first, last], or -1s.
   std::pair<int, int> ElementsUnder(const engine::GameObject& screen) const {
     int first = -1, last = -1;
@@ -127,7 +90,6 @@ class DrawnScreens : public testing::Test {
     EXPECT_GT(checked, 0) << where;
   }
 
-  std::unique_ptr<engine::HeadlessApp> app;
 };
 
 TEST_F(DrawnScreens, EveryShownLabelIsDrawnInsideItsRectAndNoHiddenOneIs) {

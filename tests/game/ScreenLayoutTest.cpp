@@ -39,10 +39,9 @@
 #include "game/ui/UITransition.h"
 #include "tests/engine/TestApp.h"
 #include "tests/game/DrawnFrameSupport.h"
+#include "tests/game/DrawnGame.h"
 
 namespace {
-
-const std::filesystem::path kLayoutAssets = SJ_GAME_ASSETS;
 
 struct Aspect {
   const char* name;
@@ -72,58 +71,21 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack) {
          inner.x + inner.width - slack <= outer.x + outer.width && inner.y + inner.height - slack <= outer.y + outer.height;
 }
 
-class ScreenLayout : public testing::TestWithParam<Aspect> {
+class ScreenLayout : public testing::TestWithParam<Aspect>, protected DrawnGame {
  protected:
-  static UIManager* ui() { return UIManager::Instance(); }
-  static GameManager* gm() { return GameManager::Instance(); }
-
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::RegisterEngineComponents();
-    RegisterGameComponents();
-    engine::AppConfig config;
-    config.dataDir = testing_support::FreshFolder(std::string("layout-") + GetParam().name);
-    config.assetRoot = kLayoutAssets;
-    config.seeded = true;
-    config.seed = 5;
-    config.unheardAudio = true;
-    app = std::make_unique<engine::HeadlessApp>(config);
-    app->display().SetSize(GetParam().width, GetParam().height);
-    std::string error;
-    ASSERT_TRUE(engine::LoadSceneFile(kLayoutAssets / "Scenes" / "Main.scene.json", app->scene(), app->assets().Resolver(), &error))
-        << error;
+    ASSERT_NO_FATAL_FAILURE(StartGame(std::string("layout-") + GetParam().name, GetParam().width, GetParam().height));
     font = engine::AssetStore::Main().Load<engine::Font>(engine::UiDrawListBuilder::kDefaultFontPath);
     ASSERT_NE(font, nullptr);
   }
-  void TearDown() override {
-    if (app) app->Quit();
-    app.reset();
-    engine::Log::SetEcho(true);
-  }
+  void TearDown() override { StopGame(); }
 
-  bool UntilState(UISTATE state, double seconds = 30) {
-    return app->AdvanceUntil(
-        [state] { return ui() && ui()->FirstSwitchDone() && ui()->currState == state && !ui()->RaycastShown(); }, seconds);
-  }
-  void Show(UISTATE state) {
-    ui()->UIState(state, 0);
-    ASSERT_TRUE(UntilState(state, 5)) << "state " << static_cast<int>(state);
-    app->AdvanceSeconds(0.6);  // the opening animations run out
-  }
-
-  const engine::RenderFrame& frame() const { return app->lastFrame(); }
   engine::Rect ScreenArea() const {
     return {0, 0, static_cast<float>(frame().width), static_cast<float>(frame().height)};
   }
   float Scale() const {
     const engine::Canvas* canvas = ui()->canvas->gameObject().GetComponent<engine::Canvas>();
     return canvas->ScaleFactor();
-  }
-  const engine::UiElement* ElementOf(const engine::GameObject& object) const {
-    for (const engine::UiElement& element : frame().ui.elements) {
-      if (element.object == &object) return &element;
-    }
-    return nullptr;
   }
   // The box of everything an element draws.
   engine::Rect InkOf(const engine::UiElement& element) const {
@@ -242,7 +204,6 @@ class ScreenLayout : public testing::TestWithParam<Aspect> {
     EXPECT_NEAR(spriteFoot, letterFoot, 1.5f) << where << ": \"" << label.text() << "\"";
   }
 
-  std::unique_ptr<engine::HeadlessApp> app;
   std::shared_ptr<engine::Font> font;
   mutable std::string coveredBy_;  // what Readable last found over a label
 };
