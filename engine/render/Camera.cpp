@@ -12,6 +12,7 @@ namespace engine {
 
 SJ_REGISTER_COMPONENT(Camera, "Camera") {
   fields.Add("fieldOfView", &Camera::fieldOfView)
+      .Add("keepWidthBelowAspect", &Camera::keepWidthBelowAspect)
       .Add("nearClip", &Camera::nearClip)
       .Add("farClip", &Camera::farClip)
       .Add("clearColor", &Camera::clearColor)
@@ -55,7 +56,12 @@ Mat4 Camera::viewMatrix() const {
 Mat4 Camera::projectionMatrix() const { return ProjectionMatrix(aspect()); }
 
 Mat4 Camera::ProjectionMatrix(float screenAspect) const {
-  const float fov = glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f));
+  float fov = glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f));
+  if (keepWidthBelowAspect > 0 && screenAspect > 0 && screenAspect < keepWidthBelowAspect) {
+    // The half-width tan(fov / 2) * aspect stays as it is at keepWidthBelowAspect.
+    const float halfHeight = std::tan(fov / 2) * keepWidthBelowAspect / screenAspect;
+    fov = std::min(2 * std::atan(halfHeight), glm::radians(179.0f));
+  }
   const float nearZ = std::max(1e-5f, nearClip);
   const float farZ = std::max(nearZ * 1.0001f, farClip);
   return glm::perspectiveLH_NO(fov, screenAspect, nearZ, farZ);

@@ -22,6 +22,11 @@ class Camera : public Component {
   SJ_COMPONENT(Camera);
 
   float fieldOfView = 60;  // vertical, degrees
+  // 0: the field of view is vertical on every screen. Above 0 (a width over height, such as
+  // 0.5625 for 9:16): on a screen narrower than that, the vertical field widens so the view
+  // keeps the width it has at that shape, and a tall phone shows more above and below instead
+  // of cutting off the sides.
+  float keepWidthBelowAspect = 0;
   float nearClip = 0.1f;
   float farClip = 100;
   Color clearColor{0.1f, 0.1f, 0.12f, 1};

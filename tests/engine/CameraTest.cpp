@@ -163,6 +163,30 @@ TEST_F(CameraTest, TheProjectionSendsNearAndFarToTheDepthRangeEnds) {
   EXPECT_NEAR((1 - clip.y / clip.w) * 0.5f * Height, screen.y, 1e-2f);
 }
 
+// A camera told to keep its width below an aspect sees as far to the sides on a narrower screen
+// as at that aspect, and more above and below; at that aspect or wider, nothing changes.
+TEST_F(CameraTest, BelowTheAspectItKeepsItsWidthTheVerticalFieldWidens) {
+  camera_->fieldOfView = 60;
+  const float reference = 9.0f / 16.0f;
+  const Mat4 atReference = camera_->ProjectionMatrix(reference);
+  camera_->keepWidthBelowAspect = reference;
+  struct Case {
+    float aspect;
+    bool widens;
+  };
+  for (const Case c : {Case{9.0f / 21.0f, true}, Case{9.0f / 19.5f, true}, Case{reference, false}, Case{3.0f / 4.0f, false}}) {
+    const Mat4 projection = camera_->ProjectionMatrix(c.aspect);
+    // x scale = 1 / (tan(fov / 2) * aspect): the same as at the reference means the same width.
+    const float widthScale = c.widens ? atReference[0][0] : atReference[1][1] / c.aspect;
+    EXPECT_NEAR(projection[0][0], widthScale, 1e-4f) << "aspect " << c.aspect;
+    if (c.widens) {
+      EXPECT_LT(projection[1][1], atReference[1][1]) << "aspect " << c.aspect << ": no more seen above and below";
+    } else {
+      EXPECT_NEAR(projection[1][1], atReference[1][1], 1e-5f) << "aspect " << c.aspect;
+    }
+  }
+}
+
 TEST_F(CameraTest, TheCullingMaskPicksLayersByBit) {
   camera_->cullingMask = (1 << 3) | (1 << 5);
   EXPECT_TRUE(camera_->SeesLayer(3));
