@@ -234,6 +234,24 @@ test('a hidden page stops its frames and its sound, and goes on when shown', asy
   await context.close();
 });
 
+// The browser's back button, until the game shows its leave question. The game rightly drops a
+// back key that comes while its input blocker is up, and the browser hands history.back() over
+// asynchronously, so a press can land in such a frame: a player presses again, and so does this
+// (three presses at most; none answered fails).
+async function backUntilLeave(page, what) {
+  for (let press = 1; press <= 3; ++press) {
+    await page.evaluate(() => history.back());
+    const end = Date.now() + 15000;
+    while (Date.now() < end) {
+      const state = await dump(page);
+      if (state?.ui.currState === 'LEAVE') return state;
+      await page.waitForTimeout(100);
+    }
+  }
+  const last = await dump(page);
+  assert.fail(`timed out waiting for ${what} after three presses; last state: ${JSON.stringify(last?.ui ?? last)}`);
+}
+
 test('the browser\'s back and the Escape key are the game\'s back key', async () => {
   // A small canvas: what counts here is the key, and the menu settles sooner.
   const context = await browser.newContext({ ...phone, viewport: { width: 144, height: 256 }, deviceScaleFactor: 1 });
@@ -243,15 +261,13 @@ test('the browser\'s back and the Escape key are the game\'s back key', async ()
   await waitForState(page, (s) => s.ui.currState === 'MENU' && !s.ui.inputBlocker, 'the menu');
   await waitFrames(page, 150);
   // Back on the menu asks to leave; back on the question goes back to the menu.
-  await page.evaluate(() => history.back());
-  await waitForState(page, (s) => s.ui.currState === 'LEAVE', 'the leave question after the back button');
+  await backUntilLeave(page, 'the leave question after the back button');
   await waitFrames(page, 20);
   await page.keyboard.press('Escape');
   await waitForState(page, (s) => s.ui.currState === 'MENU', 'the menu after Escape');
   // The page still has its own history entry to go back from.
   await waitFrames(page, 20);
-  await page.evaluate(() => history.back());
-  await waitForState(page, (s) => s.ui.currState === 'LEAVE', 'the leave question after a second back');
+  await backUntilLeave(page, 'the leave question after a second back');
   assert.equal(new URL(page.url()).pathname, new URL(url).pathname);
   assert.deepEqual(page.problems, []);
   await context.close();
