@@ -16,6 +16,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchGame.h"
 #include "bench/BenchScenario.h"
 #include "engine/app/headless/HeadlessApp.h"
 #include "engine/asset/AssetStore.h"
@@ -35,29 +36,12 @@
 #include "game/ui/UIManager.h"
 
 namespace fs = std::filesystem;
+using bench::DataFolder;
+using bench::Fail;
 
 namespace {
 
 constexpr int kMap = 40;
-fs::path assetRoot = SJ_GAME_ASSETS;
-
-fs::path DataFolder() { return fs::temp_directory_path() / ("sj-bench-board-" + std::to_string(::getpid())); }
-
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "bench_board: %s\n", why.c_str());
-  std::exit(1);
-}
-
-void Prepare() {
-  static bool registered = false;
-  if (registered) return;
-  engine::Log::SetEcho(false);
-  engine::RegisterEngineComponents();
-  RegisterGameComponents();
-  if (!fs::is_directory(assetRoot / "Scenes")) Fail("no content at " + assetRoot.string() + " (give --assets DIR)");
-  registered = true;
-}
-
 struct World {
   std::unique_ptr<engine::HeadlessApp> app;
   engine::Vec2 pressedAt;
@@ -73,12 +57,12 @@ struct World {
 // The game from its main scene to map 40 on screen, live, with its ropes settled: what a
 // player sees a few seconds after Play.
 std::shared_ptr<World> MakeWorld() {
-  Prepare();
+  bench::PrepareGame();
   auto world = std::make_shared<World>();
   fs::remove_all(DataFolder());
   fs::create_directories(DataFolder());
   engine::AppConfig config;
-  config.assetRoot = assetRoot;
+  config.assetRoot = bench::AssetRoot();
   config.dataDir = DataFolder();
   config.seeded = true;
   config.seed = 1;
@@ -87,7 +71,7 @@ std::shared_ptr<World> MakeWorld() {
   world->app = std::make_unique<engine::HeadlessApp>(config);
   engine::HeadlessApp& app = *world->app;
   std::string error;
-  if (!engine::LoadSceneFile(assetRoot / "Scenes" / "Main.scene.json", app.scene(), app.assets().Resolver(), &error)) {
+  if (!engine::LoadSceneFile(bench::AssetRoot() / "Scenes" / "Main.scene.json", app.scene(), app.assets().Resolver(), &error)) {
     Fail("cannot load the main scene: " + error);
   }
   GameManager* game = GameManager::Instance();
@@ -166,16 +150,7 @@ BENCHMARK(BM_Level40Frame)->ArgName("dragged")->Arg(0)->Arg(1)->Unit(benchmark::
 
 int main(int argc, char** argv) {
   // --assets DIR is ours; everything else goes to Google Benchmark.
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
-      assetRoot = argv[++i];
-    } else if (std::strncmp(argv[i], "--assets=", 9) == 0) {
-      assetRoot = argv[i] + 9;
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
+  const int kept = bench::TakeGameFlags(argc, argv);
   return bench::RunUnderCallgrindOrBenchmark(kept, argv, {
       {"level40_still", StillScenario()},
       {"level40_dragged", DraggedScenario()},

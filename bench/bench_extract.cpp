@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "bench/BenchScenario.h"
 #include "engine/app/headless/HeadlessApp.h"
 #include "engine/asset/AssetStore.h"
@@ -41,46 +42,30 @@
 #include "game/ui/UIMenu.h"
 
 namespace fs = std::filesystem;
+using bench::DataFolder;
+using bench::Fail;
 
 namespace {
 
-fs::path assetRoot = SJ_GAME_ASSETS;
 constexpr int kLevel = 40;
-
-fs::path DataFolder() { return fs::temp_directory_path() / ("sj-bench-extract-" + std::to_string(::getpid())); }
-
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "bench_extract: %s\n", why.c_str());
-  std::exit(1);
-}
-
-void Prepare() {
-  static bool registered = false;
-  if (registered) return;
-  engine::Log::SetEcho(false);
-  engine::RegisterEngineComponents();
-  RegisterGameComponents();
-  if (!fs::is_directory(assetRoot / "Scenes")) Fail("no content at " + assetRoot.string() + " (give --assets DIR)");
-  registered = true;
-}
 
 // The game on map 40, in play, with a plug held by the finger; each Step moves the finger a
 // little (a frame, not counted) and extracts the frame (counted).
 class DraggingBoard {
  public:
   DraggingBoard() {
-    Prepare();
+    bench::PrepareGame();
     fs::remove_all(DataFolder());
     fs::create_directories(DataFolder());
     engine::AppConfig config;
-    config.assetRoot = assetRoot;
+    config.assetRoot = bench::AssetRoot();
     config.dataDir = DataFolder();
     config.seeded = true;
     config.seed = 1;
     config.unheardAudio = true;
     app_ = std::make_unique<engine::HeadlessApp>(config);
     std::string error;
-    if (!engine::LoadSceneFile(assetRoot / "Scenes" / "Main.scene.json", app_->scene(), app_->assets().Resolver(), &error)) {
+    if (!engine::LoadSceneFile(bench::AssetRoot() / "Scenes" / "Main.scene.json", app_->scene(), app_->assets().Resolver(), &error)) {
       Fail("cannot load the main scene: " + error);
     }
     GameManager* game = app_->scene().FindObjectOfType<GameManager>();
@@ -174,8 +159,8 @@ BENCHMARK(BM_ExtractWhileDragging)->Unit(benchmark::kMicrosecond);
 // A fresh font each time, so every glyph image is made again.
 std::vector<std::uint8_t> FontBytes() {
   std::string contents;
-  if (engine::ReadWholeFile(assetRoot / "Fonts" / "Default.ttf", contents) != engine::FileRead::Ok) {
-    Fail("cannot read " + (assetRoot / "Fonts" / "Default.ttf").string());
+  if (engine::ReadWholeFile(bench::AssetRoot() / "Fonts" / "Default.ttf", contents) != engine::FileRead::Ok) {
+    Fail("cannot read " + (bench::AssetRoot() / "Fonts" / "Default.ttf").string());
   }
   return {contents.begin(), contents.end()};
 }
@@ -199,7 +184,7 @@ std::string PrintableAscii() {
 
 bench::Scenario GlyphScenario(std::string text) {
   return [text] {
-    Prepare();
+    bench::PrepareGame();
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(FontBytes());
     std::fprintf(stderr, "%d glyph images per repetition\n", MakeGlyphs(*bytes, text));
     return std::function<void()>([bytes, text] { benchmark::DoNotOptimize(MakeGlyphs(*bytes, text)); });
@@ -207,7 +192,7 @@ bench::Scenario GlyphScenario(std::string text) {
 }
 
 void BM_Glyphs(benchmark::State& state, const std::string& text) {
-  Prepare();
+  bench::PrepareGame();
   const std::vector<std::uint8_t> bytes = FontBytes();
   int made = 0;
   for (auto _ : state) made = MakeGlyphs(bytes, text);
@@ -220,16 +205,7 @@ BENCHMARK_CAPTURE(BM_Glyphs, ascii, PrintableAscii())->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
   // --assets DIR is ours; everything else goes to Google Benchmark.
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
-      assetRoot = argv[++i];
-    } else if (std::strncmp(argv[i], "--assets=", 9) == 0) {
-      assetRoot = argv[i] + 9;
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
+  const int kept = bench::TakeGameFlags(argc, argv);
   return bench::RunUnderCallgrindOrBenchmark(kept, argv,
                                              {{"extract_level40_drag", ExtractScenario()},
                                               {"glyphs_loading_screen", GlyphScenario(kLoadingScreen)},

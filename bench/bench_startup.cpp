@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchGame.h"
 #include "bench/BenchScenario.h"
 #include "engine/app/headless/HeadlessApp.h"
 #include "engine/asset/AssetStore.h"
@@ -24,17 +25,10 @@
 #include "game/ui/UIManager.h"
 
 namespace fs = std::filesystem;
+using bench::DataFolder;
+using bench::Fail;
 
 namespace {
-
-fs::path assetRoot = SJ_GAME_ASSETS;
-
-fs::path DataFolder() { return fs::temp_directory_path() / ("sj-bench-startup-" + std::to_string(::getpid())); }
-
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "bench_startup: %s\n", why.c_str());
-  std::exit(1);
-}
 
 bool MenuIsUp() {
   const UIManager* ui = UIManager::Instance();
@@ -48,7 +42,7 @@ int StartToMenu() {
   fs::remove_all(data);
   fs::create_directories(data);
   engine::AppConfig config;
-  config.assetRoot = assetRoot;
+  config.assetRoot = bench::AssetRoot();
   config.dataDir = data;
   config.seeded = true;
   config.seed = 1;
@@ -56,7 +50,7 @@ int StartToMenu() {
   config.unseenFrames = true;
   engine::HeadlessApp app(config);
   std::string error;
-  if (!engine::LoadSceneFile(assetRoot / "Scenes" / "Main.scene.json", app.scene(), app.assets().Resolver(), &error)) {
+  if (!engine::LoadSceneFile(bench::AssetRoot() / "Scenes" / "Main.scene.json", app.scene(), app.assets().Resolver(), &error)) {
     Fail("cannot load the main scene: " + error);
   }
   int frames = 0;
@@ -69,25 +63,15 @@ int StartToMenu() {
   return frames;
 }
 
-void Prepare() {
-  static bool registered = false;
-  if (registered) return;
-  engine::Log::SetEcho(false);
-  engine::RegisterEngineComponents();
-  RegisterGameComponents();
-  if (!fs::is_directory(assetRoot / "Scenes")) Fail("no content at " + assetRoot.string() + " (give --assets DIR)");
-  registered = true;
-}
-
 bench::Scenario StartUpScenario() {
   return [] {
-    Prepare();
+    bench::PrepareGame();
     return std::function<void()>([] { benchmark::DoNotOptimize(StartToMenu()); });
   };
 }
 
 void BM_StartToMenu(benchmark::State& state) {
-  Prepare();
+  bench::PrepareGame();
   int frames = 0;
   for (auto _ : state) frames = StartToMenu();
   state.counters["frames"] = frames;
@@ -99,16 +83,7 @@ BENCHMARK(BM_StartToMenu)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 
 int main(int argc, char** argv) {
   // --assets DIR is ours; everything else goes to Google Benchmark.
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
-      assetRoot = argv[++i];
-    } else if (std::strncmp(argv[i], "--assets=", 9) == 0) {
-      assetRoot = argv[i] + 9;
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
+  const int kept = bench::TakeGameFlags(argc, argv);
   const int status = bench::RunUnderCallgrindOrBenchmark(kept, argv, {{"startup_to_menu", StartUpScenario()}});
   fs::remove_all(DataFolder());
   return status;
