@@ -3,7 +3,8 @@
 // across reloads, a fresh start after the stored value is deleted, a hidden page pausing, and
 // one input script ending in the same state in the page as in the native headless game.
 //
-//   SJ_WEB_URL      where the page is served (tests/web/run.sh starts the server)
+//   SJ_WEB_URL            where the page is served (tests/web/run.sh starts the servers)
+//   SJ_WEB_ISOLATED_URL   where it is served cross-origin isolated (the build with threads)
 //   SJ_NATIVE_GAME  the native program, for the script run headless
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -14,6 +15,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 const url = process.env.SJ_WEB_URL;
+const isolatedUrl = process.env.SJ_WEB_ISOLATED_URL;
 const nativeGame = process.env.SJ_NATIVE_GAME;
 const here = new URL('.', import.meta.url).pathname;
 const settingsKey = '/socketjam/settings.db';
@@ -40,8 +42,8 @@ async function open(context, run) {
   return page;
 }
 
-async function load(page) {
-  await page.goto(url);
+async function load(page, address = url) {
+  await page.goto(address);
   await page.waitForFunction(() => window.socketjam?.started, null, { timeout: 120000 });
 }
 
@@ -233,6 +235,54 @@ test('a hidden page stops its frames and its sound, and goes on when shown', asy
   assert.deepEqual(page.problems, []);
   await context.close();
 });
+
+// The sound goes through the audio worklet node: fed from the mixer's own thread through a ring
+// in shared memory where the page is isolated, else by the main thread through the node's port.
+// After a plug is connected on level 1 the worklet has played frames that are not silent, and
+// it counts the frames it had to fill with silence.
+const soundPaths = [
+  { page: 'a cross-origin isolated page', address: () => isolatedUrl, program: 'socketjam-threads', mode: 'ring',
+    term: 'ring from the mixer thread' },
+  { page: 'a page not isolated', address: () => url, program: 'socketjam', mode: 'queue',
+    term: 'queue from the main thread' },
+];
+for (const path of soundPaths) {
+  test(`on ${path.page} the sound plays through the audio worklet (${path.mode})`, async () => {
+    const context = await browser.newContext(phone);
+    const page = await open(context, { args: ['--seed', '7'] });
+    const lines = [];
+    page.on('console', (message) => {
+      if (message.text().startsWith('audio: playing')) lines.push(message.text());
+    });
+    await load(page, path.address());
+    assert.equal(await page.evaluate(() => window.socketjam.program), path.program);
+    await waitForState(page, (s) => s.ui.currState === 'MENU' && s.ui.buttons['Canvas/Menu(Clone)/Panel/Play'], 'the menu');
+    await waitFrames(page, 5);
+    await page.touchscreen.tap(level1.play.x, level1.play.y);  // the gesture that starts the sound
+    await waitForState(page, (s) => s.ui.currState === 'INGAME' && s.board?.plugs?.length === 4, 'level 1 on screen');
+    await waitFrames(page, 30);
+    const stats = () => page.evaluate(() => window.Module.sjAudio?.stats ?? null);
+    const before = await stats();
+    assert.equal(await page.evaluate(() => window.Module.sjAudio.mode), path.mode);
+    const cdp = await context.newCDPSession(page);
+    await drag(page, cdp, level1.socket3, level1.socket1);
+    await page.waitForFunction((played) => window.Module.sjAudio.stats.played >= played + 24000, before?.played ?? 0,
+                               { timeout: 30000 });
+    const after = await stats();
+    assert.ok(after.audible > (before?.audible ?? 0), `nothing audible after the connect: ${JSON.stringify({ before, after })}`);
+    assert.ok(Number.isInteger(after.underrun) && after.underrun >= 0 && after.underrun <= after.played, JSON.stringify(after));
+    // The console's line names the queue's term, and the figure is the sum of its terms.
+    await page.waitForFunction(() => window.Module.sjAudioLatency !== undefined, null, { timeout: 10000 });
+    const terms = await page.evaluate(() => ({ ...window.Module.sjAudioTerms, total: window.Module.sjAudioLatency }));
+    assert.equal(terms.mode, path.mode);
+    assert.ok(Math.abs(terms.total - (terms.queue + terms.base + terms.output)) < 1e-9, JSON.stringify(terms));
+    assert.ok(terms.queue > 0, JSON.stringify(terms));
+    assert.equal(lines.length, 1, lines.join('\n'));
+    assert.ok(lines[0].includes(path.term), lines[0]);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+}
 
 // The browser's back button, until the game shows its leave question. The game rightly drops a
 // back key that comes while its input blocker is up, and the browser hands history.back() over
