@@ -2,9 +2,10 @@
 // render call, from one of two queues (the node's processorOptions say which):
 //
 //   ring    the wasm memory is shared (a cross-origin isolated page): the game's mixer thread
-//           writes interleaved stereo into a ring in that memory and this reads it, with two
-//           frame counters beside it (written, read); after each read it wakes the mixer
-//           thread, which tops the ring up at once
+//           writes interleaved stereo into a ring in that memory and this reads it, with frame
+//           counters beside it (written, read, underrun, the depth kept); after each read it
+//           wakes the mixer thread, which tops the ring up at once (and keeps it deeper after
+//           an underrun)
 //   queue   the memory is not shared: the page's main thread sends mixed chunks through the
 //           node's port (their buffers transferred, not copied) and this plays them in order
 //
@@ -23,7 +24,7 @@ class SocketJamMix extends AudioWorkletProcessor {
     const o = options.processorOptions;
     this.mode = o.mode;
     if (this.mode === 'ring') {
-      this.counters = new Int32Array(o.memory, o.counters, 2);  // [written, read]
+      this.counters = new Int32Array(o.memory, o.counters, 4);  // [written, read, underrun, depth kept]
       this.samples = new Float32Array(o.memory, o.samples, o.capacity * 2);
       this.capacity = o.capacity;
     } else {
@@ -56,7 +57,10 @@ class SocketJamMix extends AudioWorkletProcessor {
     if (got > 0) this.started = true;
     if (this.started) {
       this.played += frames;
-      this.underrun += frames - got;
+      if (got < frames) {
+        this.underrun += frames - got;
+        if (this.mode === 'ring') Atomics.store(this.counters, 2, this.underrun);
+      }
     }
     for (let i = 0; i < got; ++i) {
       if (Math.abs(left[i]) > Audible || Math.abs(right[i]) > Audible) ++this.audible;
@@ -64,7 +68,8 @@ class SocketJamMix extends AudioWorkletProcessor {
     this.consumed += got;
     if (++this.calls % ReportEvery === 0) {
       this.port.postMessage({ consumed: this.consumed, played: this.played, underrun: this.underrun,
-                              audible: this.audible, meanQueued: this.fillSum / ReportEvery });
+                              audible: this.audible, meanQueued: this.fillSum / ReportEvery,
+                              queueFrames: this.mode === 'ring' ? Atomics.load(this.counters, 3) : undefined });
       this.fillSum = 0;
     }
     return true;

@@ -277,8 +277,9 @@ for (const path of soundPaths) {
     assert.equal(terms.mode, path.mode);
     assert.ok(Math.abs(terms.total - (terms.queue + terms.base + terms.output)) < 1e-9, JSON.stringify(terms));
     assert.ok(terms.queue > 0, JSON.stringify(terms));
-    assert.equal(lines.length, 1, lines.join('\n'));
-    assert.ok(lines[0].includes(path.term), lines[0]);
+    // Said once, and again should an underrun have deepened the queue since.
+    assert.ok(lines.length >= 1 && lines.every((line) => line.includes(path.term)), lines.join('\n'));
+    assert.ok(lines.at(-1).includes(`${(terms.total * 1000).toFixed(1)} ms to the speaker`), `${lines.at(-1)} ${JSON.stringify(terms)}`);
     assert.deepEqual(page.problems, []);
     await context.close();
   });

@@ -43,21 +43,23 @@ EM_JS(int, sj_audio_open, (int sampleRate, int threads), {
   return worklet ? (shared ? 1 : 2) : 3;
 });
 
-// Frames the worklet's queue is kept at, for a mode: the device takes its buffer (the base
-// latency) in one burst of render calls, so the ring holds one burst and a margin for the
-// mixer thread's wake-up; the message queue must also outlast a frame of the game and the
-// reports' spacing. The page may set Module.sjAudioQueueFrames to measure another.
+// Frames the worklet's queue starts at, for a mode (it deepens after underruns): the device
+// takes its buffer (the base latency) in one burst of render calls, so the ring holds one burst
+// and a margin for the mixer thread's wake-up; the message queue must also outlast a frame of
+// the game and the reports' spacing. The page may set Module.sjAudioQueueFrames to measure
+// another start.
 EM_JS(int, sj_audio_queue_frames, (int mode), {
   if (Module.sjAudioQueueFrames) return Module.sjAudioQueueFrames;
   const context = Module.sjAudio.context;
   const burst = Math.ceil((context.baseLatency || 0.01) * context.sampleRate / 128) * 128;
-  return mode == 1 ? burst + 256 : burst + 2048;
+  return mode == 1 ? burst + 256 : burst + 1024;
 });
 
 // The node for a mode, once the browser has loaded the worklet's script (a page file). For
 // the ring, where it lies in the shared memory; for the queue, the main thread mixes into
 // `buffer` and sends copies. Should the worklet not load, the script processor plays instead.
-EM_JS(void, sj_audio_connect, (int mode, int counters, int samples, int capacity, int queueFrames, int bufferFrames), {
+EM_JS(void, sj_audio_connect, (int mode, int counters, int samples, int capacity, int queueFrames, int maxQueueFrames,
+                               int bufferFrames), {
   const audio = Module.sjAudio;
   const context = audio.context;
   const rate = context.sampleRate;
@@ -93,33 +95,48 @@ EM_JS(void, sj_audio_connect, (int mode, int counters, int samples, int capacity
     node.connect(context.destination);
     audio.node = node;
     // A block is mixed before the one playing ends and waits behind it.
+    let said = false;
     const say = () => {
-      if (context.state === 'running' && Module.sjAudioLatency === undefined) announce('script processor block', bufferFrames / rate);
+      if (context.state !== 'running' || said) return;
+      said = true;
+      announce('script processor block', bufferFrames / rate);
     };
     context.addEventListener('statechange', say);
     say();
   };
   if (mode == 3) return useScript();
 
-  // The worklet's figures; the mean queued over the first half second of sound is the
-  // queue's term of the latency.
-  let queuedSum = 0;
-  let reports = 0;
+  // The worklet's figures. After an underrun the queue keeps what was missing more (rounded
+  // up to whole render calls, up to `maxQueueFrames`; the ring's thread does the same on its
+  // side). The mean queued over half a second of sound at one depth is the queue's term of the
+  // latency, said again whenever the depth changes.
+  let measured = {queueFrames : 0, from : 0, sum : 0, reports : 0};
+  let underrunSeen = 0;
   let posted = 0;
   const onReport = (report) => {
     audio.stats = report;
-    if (Module.sjAudioLatency === undefined) {
-      queuedSum += report.meanQueued;
-      ++reports;
-      if (report.played >= rate / 2) {
-        announce(audio.mode == 'ring' ? 'ring from the mixer thread' : 'queue from the main thread', queuedSum / reports / rate);
-      }
+    if (audio.mode == 'ring') {
+      audio.queueFrames = report.queueFrames;
+    } else if (report.underrun > underrunSeen) {
+      const missing = Math.ceil((report.underrun - underrunSeen) / 128) * 128;
+      audio.queueFrames = Math.min(audio.queueFrames + missing, maxQueueFrames);
+    }
+    underrunSeen = report.underrun;
+    if (measured.queueFrames != audio.queueFrames) {
+      measured = {queueFrames : audio.queueFrames, from : report.played, sum : 0, reports : 0, said : false};
+    }
+    measured.sum += report.meanQueued;
+    ++measured.reports;
+    if (!measured.said && report.played - measured.from >= rate / 2) {
+      measured.said = true;
+      announce(audio.mode == 'ring' ? 'ring from the mixer thread' : 'queue from the main thread',
+               measured.sum / measured.reports / rate);
     }
     if (audio.mode == 'queue') topUp(report.consumed);
   };
-  // The main thread's part of the queue: mixes what the worklet lacks of its target.
+  // The main thread's part of the queue: mixes what the worklet lacks of its depth.
   const topUp = (consumed) => {
-    const frames = Math.floor((queueFrames - (posted - consumed)) / 128) * 128;
+    const frames = Math.floor((audio.queueFrames - (posted - consumed)) / 128) * 128;
     if (frames <= 0 || !audio.node) return;
     _sj_web_mix(audio.buffer, frames);
     const chunk = HEAPF32.slice(audio.buffer >> 2, (audio.buffer >> 2) + frames * 2);
@@ -133,7 +150,7 @@ EM_JS(void, sj_audio_connect, (int mode, int counters, int samples, int capacity
     if (mode == 1) {
       Object.assign(options, {memory : HEAPF32.buffer, counters : counters, samples : samples, capacity : capacity});
     } else {
-      audio.buffer = _malloc(queueFrames * 2 * 4);
+      audio.buffer = _malloc(maxQueueFrames * 2 * 4);
     }
     const node = new AudioWorkletNode(context, 'socketjam-mix', {numberOfInputs : 0, numberOfOutputs : 1,
                                                                  outputChannelCount : [2], processorOptions : options});
@@ -201,9 +218,9 @@ void WebAudioDevice::Start(AudioMixer& mixer) {
     sj_audio_connect(mode, static_cast<int>(reinterpret_cast<std::uintptr_t>(&shared.written)),
                      static_cast<int>(reinterpret_cast<std::uintptr_t>(shared.samples)),
                      static_cast<int>(WebAudioRing::CapacityFrames), static_cast<int>(ring_->queueFrames()),
-                     BufferFrames);
+                     static_cast<int>(WebAudioRing::MaxQueueFrames), BufferFrames);
   } else {
-    sj_audio_connect(mode, 0, 0, 0, queueFrames, BufferFrames);
+    sj_audio_connect(mode, 0, 0, 0, queueFrames, MaxMessageQueueFrames, BufferFrames);
   }
 }
 

@@ -9,6 +9,9 @@
 //            Needs the build with threads, which needs a cross-origin isolated page.
 //   queue    the same node, fed with chunks the page's main thread mixes whenever the worklet
 //            reports what it played; the queue must outlast the longest frame between reports.
+//
+// Both queues start shallow and keep what was missing more after each underrun, so each device
+// settles at the least depth that holds on it.
 //   script   a script processor node, pulled on the main thread in blocks of BufferFrames, for
 //            browsers without audio worklets.
 //
@@ -31,6 +34,9 @@ class WebAudioDevice final : public AudioDevice {
   // 1024 frames are 21 ms at 48 kHz: what a frame of the game may take before the script
   // processor would run dry, since it is pulled on the thread that runs the frames.
   static constexpr int BufferFrames = 1024;
+  // The deepest the main thread's message queue grows after underruns: 256 ms, a long frame
+  // of a slow device (the ring's limit is WebAudioRing::MaxQueueFrames).
+  static constexpr int MaxMessageQueueFrames = 12288;
 
   WebAudioDevice();
   ~WebAudioDevice() override;

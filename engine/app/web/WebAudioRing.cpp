@@ -14,7 +14,7 @@ namespace {
 
 std::uint32_t WholeChunks(std::uint32_t frames) {
   const std::uint32_t chunks = (frames + WebAudioRing::ChunkFrames - 1) / WebAudioRing::ChunkFrames;
-  return std::clamp<std::uint32_t>(chunks, 1, WebAudioRing::CapacityFrames / WebAudioRing::ChunkFrames - 1) *
+  return std::clamp<std::uint32_t>(chunks, 1, WebAudioRing::MaxQueueFrames / WebAudioRing::ChunkFrames) *
          WebAudioRing::ChunkFrames;
 }
 
@@ -24,8 +24,9 @@ constexpr double IdleWaitMs = 50;
 
 }  // namespace
 
-WebAudioRing::WebAudioRing(AudioMixer& mixer, std::uint32_t queueFrames)
-    : mixer_(mixer), queueFrames_(WholeChunks(queueFrames)) {}
+WebAudioRing::WebAudioRing(AudioMixer& mixer, std::uint32_t queueFrames) : mixer_(mixer) {
+  shared_.queueFrames.store(WholeChunks(queueFrames), std::memory_order_relaxed);
+}
 
 WebAudioRing::~WebAudioRing() { Stop(); }
 
@@ -49,11 +50,21 @@ void WebAudioRing::Stop() {
 }
 
 void WebAudioRing::Feed() {
-  static_assert(CapacityFrames % ChunkFrames == 0);
+  static_assert(CapacityFrames % ChunkFrames == 0 && MaxQueueFrames < CapacityFrames);
   std::uint32_t written = shared_.written.load(std::memory_order_relaxed);
+  std::uint32_t queueFrames = shared_.queueFrames.load(std::memory_order_relaxed);
+  std::uint32_t underrunSeen = 0;
   while (!stop_.load(std::memory_order_acquire)) {
     const std::uint32_t read = shared_.read.load(std::memory_order_acquire);
-    if (written - read + ChunkFrames <= queueFrames_) {
+    const std::uint32_t underrun = shared_.underrun.load(std::memory_order_relaxed);
+    if (underrun != underrunSeen) {
+      // What was missing, rounded up to whole chunks, is kept more from now on.
+      const std::uint32_t missing = (underrun - underrunSeen + ChunkFrames - 1) / ChunkFrames * ChunkFrames;
+      underrunSeen = underrun;
+      queueFrames = std::min(queueFrames + missing, MaxQueueFrames);
+      shared_.queueFrames.store(queueFrames, std::memory_order_relaxed);
+    }
+    if (written - read + ChunkFrames <= queueFrames) {
       mixer_.Mix(&shared_.samples[(written % CapacityFrames) * 2], ChunkFrames);
       written += ChunkFrames;
       shared_.written.store(written, std::memory_order_release);
