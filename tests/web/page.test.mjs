@@ -285,40 +285,25 @@ for (const path of soundPaths) {
   });
 }
 
-// The browser's back button, until the game shows its leave question. The game rightly drops a
-// back key that comes while its input blocker is up, and the browser hands history.back() over
-// asynchronously, so a press can land in such a frame: a player presses again, and so does this
-// (three presses at most; none answered fails).
-async function backUntilLeave(page, what) {
-  for (let press = 1; press <= 3; ++press) {
-    await page.evaluate(() => history.back());
-    const end = Date.now() + 15000;
-    while (Date.now() < end) {
-      const state = await dump(page);
-      if (state?.ui.currState === 'LEAVE') return state;
-      await page.waitForTimeout(100);
-    }
-  }
-  const last = await dump(page);
-  assert.fail(`timed out waiting for ${what} after three presses; last state: ${JSON.stringify(last?.ui ?? last)}`);
-}
-
 test('the browser\'s back and the Escape key are the game\'s back key', async () => {
   // A small canvas: what counts here is the key, and the menu settles sooner.
   const context = await browser.newContext({ ...phone, viewport: { width: 144, height: 256 }, deviceScaleFactor: 1 });
   const page = await open(context, { args: ['--seed', '7'] });
   await load(page);
-  // The menu takes the back key once it has settled (its opening switch and effects done).
-  await waitForState(page, (s) => s.ui.currState === 'MENU' && !s.ui.inputBlocker, 'the menu');
-  await waitFrames(page, 150);
+  // The menu takes the back key once its opening switch is done: its buttons are shown and the
+  // input blocker is down. (The state reads MENU from the first frame, all through the loading
+  // screen, since that is where the game starts; a back key then is rightly dropped.)
+  await waitForState(page, (s) => s.ui.buttons['Canvas/Menu(Clone)/Panel/Play'] !== undefined && !s.ui.inputBlocker,
+                     'the menu');
   // Back on the menu asks to leave; back on the question goes back to the menu.
-  await backUntilLeave(page, 'the leave question after the back button');
-  await waitFrames(page, 20);
+  await page.evaluate(() => history.back());
+  await waitForState(page, (s) => s.ui.currState === 'LEAVE' && !s.ui.inputBlocker, 'the leave question after the back button');
   await page.keyboard.press('Escape');
-  await waitForState(page, (s) => s.ui.currState === 'MENU', 'the menu after Escape');
+  // The switch back to the menu sets the state and lowers the blocker in one frame.
+  await waitForState(page, (s) => s.ui.currState === 'MENU' && !s.ui.inputBlocker, 'the menu after Escape');
   // The page still has its own history entry to go back from.
-  await waitFrames(page, 20);
-  await backUntilLeave(page, 'the leave question after a second back');
+  await page.evaluate(() => history.back());
+  await waitForState(page, (s) => s.ui.currState === 'LEAVE', 'the leave question after a second back');
   assert.equal(new URL(page.url()).pathname, new URL(url).pathname);
   assert.deepEqual(page.problems, []);
   await context.close();
