@@ -227,7 +227,8 @@ void WebAudioDevice::Start(AudioMixer& mixer) {
 void WebAudioDevice::Stop() {
   if (!mixer_) return;
   sj_audio_close();
-  // After the node is gone nothing reads the ring; the thread is joined before the mixer is let go.
+  // The mixer's thread is joined before the mixer is let go (the ring's block stays: a closing
+  // context may still read it).
   if (ring_) ring_->Stop();
   ring_.reset();
   mixer_ = nullptr;

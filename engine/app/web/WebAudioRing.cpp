@@ -22,9 +22,19 @@ std::uint32_t WholeChunks(std::uint32_t frames) {
 // suspended context reads nothing); it wakes at once when the worklet has read.
 constexpr double IdleWaitMs = 50;
 
+// The block the worklet reads outlives every ring: a worklet whose context is closing may still
+// run a render call or two and write `read`, which must land in memory nothing else uses.
+WebAudioRing::Shared& PageBlock() {
+  static WebAudioRing::Shared* const block = new WebAudioRing::Shared();
+  return *block;
+}
+
 }  // namespace
 
-WebAudioRing::WebAudioRing(AudioMixer& mixer, std::uint32_t queueFrames) : mixer_(mixer) {
+WebAudioRing::WebAudioRing(AudioMixer& mixer, std::uint32_t queueFrames) : mixer_(mixer), shared_(PageBlock()) {
+  shared_.written.store(0, std::memory_order_relaxed);
+  shared_.read.store(0, std::memory_order_relaxed);
+  shared_.underrun.store(0, std::memory_order_relaxed);
   shared_.queueFrames.store(WholeChunks(queueFrames), std::memory_order_relaxed);
 }
 

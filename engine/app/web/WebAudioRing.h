@@ -13,6 +13,7 @@
 // shows: it starts shallow and, each time the worklet counts an underrun (`underrun`, the
 // frames of silence it played), keeps what was missing more, up to MaxQueueFrames. It never shrinks
 // again: a device that was late once is likely to be late again, and each probe would glitch.
+// One ring plays at a time (the page has one sound card).
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -56,7 +57,7 @@ class WebAudioRing {
   void Feed();
 
   AudioMixer& mixer_;
-  Shared shared_;
+  Shared& shared_;  // the page's one block (WebAudioRing.cpp says why it is never freed)
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
