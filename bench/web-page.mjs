@@ -96,18 +96,17 @@ async function soundOf(address, level, queueFrames) {
   await soundPage.waitForFunction(() => window.Module._sj_web_frames() > 5, null, { timeout: 180000 });
   await soundPage.touchscreen.tap(5, 5);
   await soundPage.waitForFunction(() => window.Module.sjAudioLatency !== undefined, null, { timeout: 20000 });
-  const start = await soundPage.evaluate(() => ({ ...window.Module.sjAudio.stats, queueFrames: window.Module.sjAudio.queueFrames }));
   await soundPage.waitForFunction(() => window.socketjam.status !== null, null, { timeout: 20000 }).catch(() => {});
   const result = await soundPage.evaluate(() => ({ stats: window.Module.sjAudio?.stats, terms: window.Module.sjAudioTerms,
-                                                   total: window.Module.sjAudioLatency, queueFrames: window.Module.sjAudio?.queueFrames }));
+                                                   total: window.Module.sjAudioLatency, queueFrames: window.Module.sjAudio?.queueFrames,
+                                                   startQueueFrames: window.Module.sjAudio?.startQueueFrames }));
   await soundContext.close();
   const ms = (s) => (s * 1000).toFixed(1);
-  const played = result.stats.played - start.played;
-  const underrun = result.stats.underrun - start.underrun;
-  return `${ms(result.total)} ms (${result.terms.mode} ${ms(result.terms.queue)} ms, from ${start.queueFrames ?? '?'} ` +
-         `frames kept at the start to ${result.queueFrames} at the end, ` +
-         `base ${ms(result.terms.base)} ms, output ${ms(result.terms.output)} ms); ${underrun} frames of silence ` +
-         `in ${played} played (${(played / 48000).toFixed(1)} s)`;
+  // Every frame since the sound began, the start's underruns (a page still loading) among them.
+  const { played, underrun } = result.stats;
+  return `${ms(result.total)} ms (${result.terms.mode} ${ms(result.terms.queue)} ms, kept from ${result.startQueueFrames} ` +
+         `frames at the start to ${result.queueFrames} at the end, base ${ms(result.terms.base)} ms, output ` +
+         `${ms(result.terms.output)} ms); ${underrun} frames of silence in ${played} played (${(played / 48000).toFixed(1)} s)`;
 }
 const queues = (process.env.SJ_WEB_AUDIO_QUEUES || '').split(',').filter(Boolean).map(Number);
 for (const [what, address] of [['isolated page', isolatedUrl], ['plain page', url]]) {

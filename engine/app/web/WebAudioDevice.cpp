@@ -65,6 +65,7 @@ EM_JS(void, sj_audio_connect, (int mode, int counters, int samples, int capacity
   const rate = context.sampleRate;
   audio.mode = mode == 1 ? 'ring' : mode == 2 ? 'queue' : 'script';
   audio.queueFrames = queueFrames;
+  audio.startQueueFrames = queueFrames;
 
   const announce = (what, queueSeconds) => {
     const base = context.baseLatency || 0;
