@@ -237,18 +237,22 @@ test('a hidden page stops its frames and its sound, and goes on when shown', asy
 });
 
 // The sound goes through the audio worklet node: fed from the mixer's own thread through a ring
-// in shared memory where the page is isolated, else by the main thread through the node's port.
-// After a plug is connected on level 1 the worklet has played frames that are not silent, and
-// it counts the frames it had to fill with silence.
+// in shared memory where the page is isolated, else by the main thread through the node's port;
+// a browser without worklets gets the script processor. After a plug is connected on level 1
+// the node has played frames that are not silent, and the worklet counts the frames it had to
+// fill with silence.
 const soundPaths = [
   { page: 'a cross-origin isolated page', address: () => isolatedUrl, program: 'socketjam-threads', mode: 'ring',
     term: 'ring from the mixer thread' },
   { page: 'a page not isolated', address: () => url, program: 'socketjam', mode: 'queue',
     term: 'queue from the main thread' },
+  { page: 'a browser without audio worklets', address: () => isolatedUrl, program: 'socketjam', mode: 'script',
+    term: 'script processor block', take: () => { delete window.AudioWorkletNode; } },
 ];
 for (const path of soundPaths) {
-  test(`on ${path.page} the sound plays through the audio worklet (${path.mode})`, async () => {
+  test(`on ${path.page} the sound plays through the ${path.mode === 'script' ? 'script processor' : 'audio worklet'} (${path.mode})`, async () => {
     const context = await browser.newContext(phone);
+    if (path.take) await context.addInitScript(path.take);
     const page = await open(context, { args: ['--seed', '7'] });
     const lines = [];
     page.on('console', (message) => {
@@ -270,7 +274,11 @@ for (const path of soundPaths) {
                                { timeout: 30000 });
     const after = await stats();
     assert.ok(after.audible > (before?.audible ?? 0), `nothing audible after the connect: ${JSON.stringify({ before, after })}`);
-    assert.ok(Number.isInteger(after.underrun) && after.underrun >= 0 && after.underrun <= after.played, JSON.stringify(after));
+    if (path.mode === 'script') {
+      assert.equal(after.underrun, null);
+    } else {
+      assert.ok(Number.isInteger(after.underrun) && after.underrun >= 0 && after.underrun <= after.played, JSON.stringify(after));
+    }
     // The console's line names the queue's term, and the figure is the sum of its terms.
     await page.waitForFunction(() => window.Module.sjAudioLatency !== undefined, null, { timeout: 10000 });
     const terms = await page.evaluate(() => ({ ...window.Module.sjAudioTerms, total: window.Module.sjAudioLatency }));

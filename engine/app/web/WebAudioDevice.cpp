@@ -82,16 +82,22 @@ EM_JS(void, sj_audio_connect, (int mode, int counters, int samples, int capacity
     audio.mode = 'script';
     const node = context.createScriptProcessor(bufferFrames, 0, 2);
     audio.buffer = _malloc(bufferFrames * 2 * 4);
+    // What it played and how much of it was heard; a block the main thread was late for is
+    // the browser's silence, which this node cannot see (underrun stays unknown).
+    audio.stats = {played : 0, audible : 0, underrun : null};
     node.onaudioprocess = (event) => {
       const left = event.outputBuffer.getChannelData(0);
       const right = event.outputBuffer.getChannelData(1);
       const frames = left.length;
       _sj_web_mix(audio.buffer, frames);
       const mixed = HEAPF32.subarray(audio.buffer >> 2, (audio.buffer >> 2) + frames * 2);
+      let audible = 0;
       for (let i = 0; i < frames; ++i) {
         left[i] = mixed[2 * i];
         right[i] = mixed[2 * i + 1];
+        if (Math.abs(left[i]) > 1e-4 || Math.abs(right[i]) > 1e-4) ++audible;
       }
+      audio.stats = {played : audio.stats.played + frames, audible : audio.stats.audible + audible, underrun : null};
     };
     node.connect(context.destination);
     audio.node = node;
