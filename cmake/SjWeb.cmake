@@ -108,7 +108,7 @@ target_link_libraries(socketjam-threads PRIVATE sj_game_threads sj_warnings)
 set(SJ_WEB_LINK_OPTIONS
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sINVOKE_RUN=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sj_web_back,_sj_web_mix,_sj_web_frames
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sj_web_back,_sj_web_mix,_sj_web_audio_main_thread,_sj_web_frames
   --preload-file ${SJ_WEB_ASSETS}@/assets --exclude-file ${SJ_WEB_ASSET_STAMP})
 foreach(program socketjam socketjam-threads)
   set_target_properties(${program} PROPERTIES OUTPUT_NAME ${program} SUFFIX ".js"

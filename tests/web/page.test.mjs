@@ -248,6 +248,10 @@ const soundPaths = [
     term: 'queue from the main thread' },
   { page: 'a browser without audio worklets', address: () => isolatedUrl, program: 'socketjam', mode: 'script',
     term: 'script processor block', take: () => { delete window.AudioWorkletNode; } },
+  // The ring's thread stops before the script processor pulls the mix on the main thread.
+  { page: 'an isolated page whose worklet does not load', address: () => isolatedUrl, program: 'socketjam-threads',
+    mode: 'script', term: 'script processor block',
+    take: () => { AudioWorklet.prototype.addModule = () => Promise.reject(new Error('blocked')); } },
 ];
 for (const path of soundPaths) {
   test(`on ${path.page} the sound plays through the ${path.mode === 'script' ? 'script processor' : 'audio worklet'} (${path.mode})`, async () => {
@@ -270,6 +274,7 @@ for (const path of soundPaths) {
     assert.equal(await page.evaluate(() => window.Module.sjAudio.mode), path.mode);
     const cdp = await context.newCDPSession(page);
     await drag(page, cdp, level1.socket3, level1.socket1);
+    await waitForState(page, (s) => s.board.movesMade >= 1, 'the plug moved');
     await page.waitForFunction((played) => window.Module.sjAudio.stats.played >= played + 24000, before?.played ?? 0,
                                { timeout: 30000 });
     const after = await stats();

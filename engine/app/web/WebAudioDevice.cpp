@@ -168,9 +168,13 @@ EM_JS(void, sj_audio_connect, (int mode, int counters, int samples, int capacity
   }, (error) => {
     if (Module.sjAudio !== audio) return;
     console.warn('audio: the audio worklet does not load (' + error + '); playing through a script processor');
+    // The script processor pulls the mix on this thread: the mixer's own thread stops first.
+    if (mode == 1) _sj_web_audio_main_thread();
     useScript();
   });
 });
+
+EM_JS(int, sj_audio_rate, (), { return Module.sjAudio.context.sampleRate; });
 
 EM_JS(void, sj_audio_close, (), {
   const audio = Module.sjAudio;
@@ -209,6 +213,10 @@ void WebAudioDevice::Start(AudioMixer& mixer) {
     Log::Error("audio: this browser has no Web Audio; playing silently");
     return;
   }
+  if (const int rate = sj_audio_rate(); rate != AudioMixer::SampleRate) {
+    Log::Warning("audio: the browser plays at " + std::to_string(rate) + " Hz, not " +
+                 std::to_string(AudioMixer::SampleRate) + "; it resamples the mix");
+  }
   mixer_ = &mixer;
   playing = this;
   playingMixer = &mixer;
@@ -245,6 +253,11 @@ void WebAudioDevice::Stop() {
   }
 }
 
+void WebAudioDevice::MixOnMainThread() {
+  if (ring_) ring_->Stop();
+  ring_.reset();
+}
+
 void WebAudioDevice::SetPaused(bool paused) {
   if (mixer_) sj_audio_pause(paused ? 1 : 0);
 }
@@ -262,4 +275,9 @@ void WebAudioDevice::MixInto(float* out, std::size_t frames) {
 // The page's audio node calls in here (queue and script modes: on the main thread).
 extern "C" EMSCRIPTEN_KEEPALIVE void sj_web_mix(float* out, int frames) {
   engine::WebAudioDevice::MixInto(out, frames > 0 ? static_cast<std::size_t>(frames) : 0);
+}
+
+// The page, when the worklet the ring was made for does not load.
+extern "C" EMSCRIPTEN_KEEPALIVE void sj_web_audio_main_thread() {
+  if (engine::playing) engine::playing->MixOnMainThread();
 }

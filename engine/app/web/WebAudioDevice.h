@@ -43,6 +43,9 @@ class WebAudioDevice final : public AudioDevice {
   void Start(AudioMixer& mixer) override;
   void Stop() override;
   void SetPaused(bool paused);
+  // Stops the mixer's own thread, if it runs: the mix is pulled on the main thread from then
+  // on (the page's audio worklet did not load, and a script processor plays instead).
+  void MixOnMainThread();
 
   // Called by the page's audio node on the main thread: the next `frames` frames of the mix,
   // interleaved.
