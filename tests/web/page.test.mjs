@@ -374,6 +374,8 @@ test('an input script ends in the same state in the page as headless', async () 
     await load(page);
     await page.waitForFunction(() => window.socketjam.status !== null, null, { timeout: 240000 });
     assert.equal(await page.evaluate(() => window.socketjam.status), 0);
+    // The run is over: its sound too.
+    assert.equal(await page.evaluate(() => window.Module.sjAudio), null);
     const inPage = JSON.parse(await page.evaluate(() => window.Module.FS.readFile('/run/state.json', { encoding: 'utf8' })));
     assert.deepEqual(inPage, native);
     assert.deepEqual(page.problems, []);
