@@ -1,10 +1,15 @@
 // The page in headless Chromium for bench/web.sh: start-up to the menu, level 40's frames, the
-// tab's memory, and every request the page made.
-//   node bench/web-page.mjs URL RUNS
+// tab's memory, every request the page made, and the sound: its latency term by term and the
+// frames the audio worklet had to fill with silence (underruns) while the built-in player
+// solves level 1 and plays level 40, on the isolated page (the mixer's own thread fills a
+// ring) and on the plain one (the main thread sends chunks).
+//   node bench/web-page.mjs URL RUNS [ISOLATED_URL]
+// SJ_WEB_AUDIO_QUEUES: frames the sound's queue keeps, a comma list to compare (default: the
+// page's own choice).
 import { execFileSync } from 'node:child_process';
 import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 
-const [url, runsText] = process.argv.slice(2);
+const [url, runsText, isolatedUrl] = process.argv.slice(2);
 const runs = Number(runsText || 5);
 // A Pixel 7's screen; SJ_WEB_DPR sets another pixel ratio (1 shows the cost of the CPU's own work).
 const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: Number(process.env.SJ_WEB_DPR || 2.625),
@@ -46,13 +51,6 @@ await page.addInitScript(() => { window.socketjamRun = { args: ['--autoplay', '1
 await page.goto(url);
 await page.waitForFunction(() => window.socketjam?.started, null, { timeout: 180000 });
 await page.waitForFunction(() => window.Module._sj_web_frames() > 60, null, { timeout: 180000 });
-// A touch lets the sound start; the context then says how far behind the mix the speaker is.
-await page.touchscreen.tap(5, 5);
-await page.waitForFunction(() => window.Module.sjAudioLatency !== undefined, null, { timeout: 10000 });
-const latency = await page.evaluate(() => ({ total: window.Module.sjAudioLatency, base: window.Module.sjAudio.context.baseLatency,
-                                            output: window.Module.sjAudio.context.outputLatency }));
-console.log(`audio: ${(latency.total * 1000).toFixed(1)} ms from the mix to the speaker (block 21.3 ms, base ` +
-            `${(latency.base * 1000).toFixed(1)} ms, output ${(latency.output * 1000).toFixed(1)} ms; goal 50 ms)`);
 const sample = await page.evaluate(async () => {
   const gaps = [];
   let last = performance.now();
@@ -84,4 +82,39 @@ for (const line of ps.split('\n')) {
 }
 console.log(`memory: wasm heap ${(heaps.wasm / 1048576).toFixed(1)} MB, JS heap ${(heaps.js / 1048576).toFixed(1)} MB, ` +
             `renderer process ${(rendererKb / 1024).toFixed(0)} MB resident`);
+await context.close();
+
+// The sound: a touch lets it start; then the built-in player plays the level to its end (or 20 s).
+async function soundOf(address, level, queueFrames) {
+  const soundContext = await browser.newContext(phone);
+  const soundPage = await soundContext.newPage();
+  const run = { args: ['--autoplay', '1', '--level', String(level), '--seed', '1'] };
+  if (queueFrames) run.audioQueueFrames = queueFrames;
+  await soundPage.addInitScript((options) => { window.socketjamRun = options; }, run);
+  await soundPage.goto(address);
+  await soundPage.waitForFunction(() => window.socketjam?.started, null, { timeout: 180000 });
+  await soundPage.waitForFunction(() => window.Module._sj_web_frames() > 5, null, { timeout: 180000 });
+  await soundPage.touchscreen.tap(5, 5);
+  await soundPage.waitForFunction(() => window.Module.sjAudioLatency !== undefined, null, { timeout: 20000 });
+  await soundPage.waitForFunction(() => window.socketjam.status !== null, null, { timeout: 20000 }).catch(() => {});
+  const result = await soundPage.evaluate(() => ({ stats: window.Module.sjAudio?.stats, terms: window.Module.sjAudioTerms,
+                                                   total: window.Module.sjAudioLatency, queueFrames: window.Module.sjAudio?.queueFrames,
+                                                   startQueueFrames: window.Module.sjAudio?.startQueueFrames }));
+  await soundContext.close();
+  const ms = (s) => (s * 1000).toFixed(1);
+  // Every frame since the sound began, the start's underruns (a page still loading) among them.
+  const { played, underrun } = result.stats;
+  return `${ms(result.total)} ms (${result.terms.mode} ${ms(result.terms.queue)} ms, kept from ${result.startQueueFrames} ` +
+         `frames at the start to ${result.queueFrames} at the end, base ${ms(result.terms.base)} ms, output ` +
+         `${ms(result.terms.output)} ms); ${underrun} frames of silence in ${played} played (${(played / 48000).toFixed(1)} s)`;
+}
+const queues = (process.env.SJ_WEB_AUDIO_QUEUES || '').split(',').filter(Boolean).map(Number);
+for (const [what, address] of [['isolated page', isolatedUrl], ['plain page', url]]) {
+  if (!address) continue;
+  for (const queueFrames of queues.length ? queues : [0]) {
+    for (const level of [1, 40]) {
+      console.log(`sound, ${what}, level ${level}: ${await soundOf(address, level, queueFrames)}`);
+    }
+  }
+}
 await browser.close();

@@ -86,16 +86,44 @@ add_custom_command(
   VERBATIM)
 add_custom_target(sj_web_assets DEPENDS ${SJ_WEB_ASSET_STAMP})
 
+# Two programs: `socketjam`, for any page, and `socketjam-threads`, whose memory is shared so
+# the sound's mixer runs on a thread of its own (the page takes it where it is cross-origin
+# isolated; engine/app/web/WebAudioDevice.h). Code compiled for threads keeps its thread-local
+# data where only a threaded start-up sets it up, so the libraries are compiled twice.
+foreach(library sj_solver sj_engine sj_game)
+  get_target_property(sources ${library} SOURCES)
+  add_library(${library}_threads STATIC ${sources})
+  target_compile_options(${library}_threads PRIVATE -pthread)
+  target_link_libraries(${library}_threads PRIVATE sj_warnings)
+endforeach()
+target_include_directories(sj_solver_threads PUBLIC ${PROJECT_SOURCE_DIR})
+target_include_directories(sj_engine_threads PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(sj_engine_threads PUBLIC sj_web_headers)
+target_link_libraries(sj_game_threads PUBLIC sj_engine_threads sj_solver_threads)
+
 set(SJ_WEB_OUT ${CMAKE_BINARY_DIR}/page)
-set_target_properties(socketjam PROPERTIES OUTPUT_NAME socketjam SUFFIX ".js"
-                      RUNTIME_OUTPUT_DIRECTORY ${SJ_WEB_OUT})
-add_dependencies(socketjam sj_web_assets)
-target_link_options(socketjam PRIVATE
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sINVOKE_RUN=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sj_web_back,_sj_web_mix,_sj_web_frames
+add_executable(socketjam-threads ${PROJECT_SOURCE_DIR}/game/main.cpp)
+target_compile_options(socketjam-threads PRIVATE -pthread)
+target_link_libraries(socketjam-threads PRIVATE sj_game_threads sj_warnings)
+set(SJ_WEB_LINK_OPTIONS
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8 -sINVOKE_RUN=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sj_web_back,_sj_web_mix,_sj_web_audio_main_thread,_sj_web_frames
   --preload-file ${SJ_WEB_ASSETS}@/assets --exclude-file ${SJ_WEB_ASSET_STAMP})
-set_property(TARGET socketjam APPEND PROPERTY LINK_DEPENDS ${SJ_WEB_ASSET_STAMP})
+foreach(program socketjam socketjam-threads)
+  set_target_properties(${program} PROPERTIES OUTPUT_NAME ${program} SUFFIX ".js"
+                        RUNTIME_OUTPUT_DIRECTORY ${SJ_WEB_OUT})
+  add_dependencies(${program} sj_web_assets)
+  target_link_options(${program} PRIVATE ${SJ_WEB_LINK_OPTIONS})
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${SJ_WEB_ASSET_STAMP})
+endforeach()
+target_link_options(socketjam PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
+# The mixer's thread is a worker started with the program (so it is there when the sound
+# starts). Shared memory that may grow makes every access of the page's script to it check for
+# a new buffer (WebGL's calls among them): the heap is fixed instead, at twice what level 40
+# uses in the other program (bench/web.sh).
+target_link_options(socketjam-threads PRIVATE -pthread -sPTHREAD_POOL_SIZE=1 -sENVIRONMENT=web,worker
+                    -sINITIAL_MEMORY=128MB)
 
 # The page's own files beside the output.
 file(GLOB SJ_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
@@ -103,4 +131,4 @@ add_custom_target(sj_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy ${SJ_PAGE_FILES} ${SJ_WEB_OUT}
   DEPENDS ${SJ_PAGE_FILES}
   COMMENT "Copying the page beside the wasm")
-add_dependencies(sj_web_page socketjam)
+add_dependencies(sj_web_page socketjam socketjam-threads)

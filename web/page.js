@@ -2,7 +2,8 @@
 // game cannot run, the back gesture as the game's back key, and the game started with its
 // command line. Tests may set window.socketjamRun before this runs (an init script):
 //   { args: ["--script", "/run/script.txt", ...], files: { "/run/script.txt": "tap Play\n" } }
-// and read window.socketjam: { status (the exit status once the run is over), Module }.
+// and read window.socketjam: { status (the exit status once the run is over), Module, program
+// (which build runs) }. socketjamRun.audioQueueFrames sets the frames the sound's queue keeps.
 'use strict';
 
 (function () {
@@ -57,6 +58,7 @@
 
   const Module = {
     canvas: document.getElementById('canvas'),
+    sjAudioQueueFrames: run.audioQueueFrames,
     print: (text) => console.log(text),
     // The engine's log says its own level: only errors are errors on the console.
     printErr: (text) => (text.startsWith('[error]') ? console.error(text) : console.log(text)),
@@ -98,8 +100,13 @@
   state.Module = Module;
   window.Module = Module;
 
+  // Where the page is cross-origin isolated its memory may be shared: the program with threads
+  // runs the sound's mixer on a thread of its own. Elsewhere the one without threads runs.
+  const threads = self.crossOriginIsolated === true && typeof SharedArrayBuffer !== 'undefined' &&
+                  typeof AudioWorkletNode !== 'undefined';
+  state.program = threads ? 'socketjam-threads' : 'socketjam';
   const script = document.createElement('script');
-  script.src = 'socketjam.js';
+  script.src = state.program + '.js';
   script.onerror = () => fail('The game could not be loaded. Check the connection and reload the page.');
   document.body.appendChild(script);
 })();

@@ -3,7 +3,8 @@
 // across reloads, a fresh start after the stored value is deleted, a hidden page pausing, and
 // one input script ending in the same state in the page as in the native headless game.
 //
-//   SJ_WEB_URL      where the page is served (tests/web/run.sh starts the server)
+//   SJ_WEB_URL            where the page is served (tests/web/run.sh starts the servers)
+//   SJ_WEB_ISOLATED_URL   where it is served cross-origin isolated (the build with threads)
 //   SJ_NATIVE_GAME  the native program, for the script run headless
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -14,6 +15,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 const url = process.env.SJ_WEB_URL;
+const isolatedUrl = process.env.SJ_WEB_ISOLATED_URL;
 const nativeGame = process.env.SJ_NATIVE_GAME;
 const here = new URL('.', import.meta.url).pathname;
 const settingsKey = '/socketjam/settings.db';
@@ -40,8 +42,8 @@ async function open(context, run) {
   return page;
 }
 
-async function load(page) {
-  await page.goto(url);
+async function load(page, address = url) {
+  await page.goto(address);
   await page.waitForFunction(() => window.socketjam?.started, null, { timeout: 120000 });
 }
 
@@ -234,22 +236,66 @@ test('a hidden page stops its frames and its sound, and goes on when shown', asy
   await context.close();
 });
 
-// The browser's back button, until the game shows its leave question. The game rightly drops a
-// back key that comes while its input blocker is up, and the browser hands history.back() over
-// asynchronously, so a press can land in such a frame: a player presses again, and so does this
-// (three presses at most; none answered fails).
-async function backUntilLeave(page, what) {
-  for (let press = 1; press <= 3; ++press) {
-    await page.evaluate(() => history.back());
-    const end = Date.now() + 15000;
-    while (Date.now() < end) {
-      const state = await dump(page);
-      if (state?.ui.currState === 'LEAVE') return state;
-      await page.waitForTimeout(100);
+// The sound goes through the audio worklet node: fed from the mixer's own thread through a ring
+// in shared memory where the page is isolated, else by the main thread through the node's port;
+// a browser without worklets gets the script processor. After a plug is connected on level 1
+// the node has played frames that are not silent, and the worklet counts the frames it had to
+// fill with silence.
+const soundPaths = [
+  { page: 'a cross-origin isolated page', address: () => isolatedUrl, program: 'socketjam-threads', mode: 'ring',
+    term: 'ring from the mixer thread' },
+  { page: 'a page not isolated', address: () => url, program: 'socketjam', mode: 'queue',
+    term: 'queue from the main thread' },
+  { page: 'a browser without audio worklets', address: () => isolatedUrl, program: 'socketjam', mode: 'script',
+    term: 'script processor block', take: () => { delete window.AudioWorkletNode; } },
+  // The ring's thread stops before the script processor pulls the mix on the main thread.
+  { page: 'an isolated page whose worklet does not load', address: () => isolatedUrl, program: 'socketjam-threads',
+    mode: 'script', term: 'script processor block',
+    take: () => { AudioWorklet.prototype.addModule = () => Promise.reject(new Error('blocked')); } },
+];
+for (const path of soundPaths) {
+  test(`on ${path.page} the sound plays through the ${path.mode === 'script' ? 'script processor' : 'audio worklet'} (${path.mode})`, async () => {
+    const context = await browser.newContext(phone);
+    if (path.take) await context.addInitScript(path.take);
+    const page = await open(context, { args: ['--seed', '7'] });
+    const lines = [];
+    page.on('console', (message) => {
+      if (message.text().startsWith('audio: playing')) lines.push(message.text());
+    });
+    await load(page, path.address());
+    assert.equal(await page.evaluate(() => window.socketjam.program), path.program);
+    await waitForState(page, (s) => s.ui.currState === 'MENU' && s.ui.buttons['Canvas/Menu(Clone)/Panel/Play'], 'the menu');
+    await waitFrames(page, 5);
+    await page.touchscreen.tap(level1.play.x, level1.play.y);  // the gesture that starts the sound
+    await waitForState(page, (s) => s.ui.currState === 'INGAME' && s.board?.plugs?.length === 4, 'level 1 on screen');
+    await waitFrames(page, 30);
+    const stats = () => page.evaluate(() => window.Module.sjAudio?.stats ?? null);
+    const before = await stats();
+    assert.equal(await page.evaluate(() => window.Module.sjAudio.mode), path.mode);
+    const cdp = await context.newCDPSession(page);
+    await drag(page, cdp, level1.socket3, level1.socket1);
+    await waitForState(page, (s) => s.board.movesMade >= 1, 'the plug moved');
+    await page.waitForFunction((played) => window.Module.sjAudio.stats.played >= played + 24000, before?.played ?? 0,
+                               { timeout: 30000 });
+    const after = await stats();
+    assert.ok(after.audible > (before?.audible ?? 0), `nothing audible after the connect: ${JSON.stringify({ before, after })}`);
+    if (path.mode === 'script') {
+      assert.equal(after.underrun, null);
+    } else {
+      assert.ok(Number.isInteger(after.underrun) && after.underrun >= 0 && after.underrun <= after.played, JSON.stringify(after));
     }
-  }
-  const last = await dump(page);
-  assert.fail(`timed out waiting for ${what} after three presses; last state: ${JSON.stringify(last?.ui ?? last)}`);
+    // The console's line names the queue's term, and the figure is the sum of its terms.
+    await page.waitForFunction(() => window.Module.sjAudioLatency !== undefined, null, { timeout: 10000 });
+    const terms = await page.evaluate(() => ({ ...window.Module.sjAudioTerms, total: window.Module.sjAudioLatency }));
+    assert.equal(terms.mode, path.mode);
+    assert.ok(Math.abs(terms.total - (terms.queue + terms.base + terms.output)) < 1e-9, JSON.stringify(terms));
+    assert.ok(terms.queue > 0, JSON.stringify(terms));
+    // Said once, and again should an underrun have deepened the queue since.
+    assert.ok(lines.length >= 1 && lines.every((line) => line.includes(path.term)), lines.join('\n'));
+    assert.ok(lines.at(-1).includes(`${(terms.total * 1000).toFixed(1)} ms to the speaker`), `${lines.at(-1)} ${JSON.stringify(terms)}`);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
 }
 
 test('the browser\'s back and the Escape key are the game\'s back key', async () => {
@@ -257,17 +303,20 @@ test('the browser\'s back and the Escape key are the game\'s back key', async ()
   const context = await browser.newContext({ ...phone, viewport: { width: 144, height: 256 }, deviceScaleFactor: 1 });
   const page = await open(context, { args: ['--seed', '7'] });
   await load(page);
-  // The menu takes the back key once it has settled (its opening switch and effects done).
-  await waitForState(page, (s) => s.ui.currState === 'MENU' && !s.ui.inputBlocker, 'the menu');
-  await waitFrames(page, 150);
+  // The menu takes the back key once its opening switch is done: its buttons are shown and the
+  // input blocker is down. (The state reads MENU from the first frame, all through the loading
+  // screen, since that is where the game starts; a back key then is rightly dropped.)
+  await waitForState(page, (s) => s.ui.buttons['Canvas/Menu(Clone)/Panel/Play'] !== undefined && !s.ui.inputBlocker,
+                     'the menu');
   // Back on the menu asks to leave; back on the question goes back to the menu.
-  await backUntilLeave(page, 'the leave question after the back button');
-  await waitFrames(page, 20);
+  await page.evaluate(() => history.back());
+  await waitForState(page, (s) => s.ui.currState === 'LEAVE' && !s.ui.inputBlocker, 'the leave question after the back button');
   await page.keyboard.press('Escape');
-  await waitForState(page, (s) => s.ui.currState === 'MENU', 'the menu after Escape');
+  // The switch back to the menu sets the state and lowers the blocker in one frame.
+  await waitForState(page, (s) => s.ui.currState === 'MENU' && !s.ui.inputBlocker, 'the menu after Escape');
   // The page still has its own history entry to go back from.
-  await waitFrames(page, 20);
-  await backUntilLeave(page, 'the leave question after a second back');
+  await page.evaluate(() => history.back());
+  await waitForState(page, (s) => s.ui.currState === 'LEAVE', 'the leave question after a second back');
   assert.equal(new URL(page.url()).pathname, new URL(url).pathname);
   assert.deepEqual(page.problems, []);
   await context.close();
@@ -325,6 +374,8 @@ test('an input script ends in the same state in the page as headless', async () 
     await load(page);
     await page.waitForFunction(() => window.socketjam.status !== null, null, { timeout: 240000 });
     assert.equal(await page.evaluate(() => window.socketjam.status), 0);
+    // The run is over: its sound too.
+    assert.equal(await page.evaluate(() => window.Module.sjAudio), null);
     const inPage = JSON.parse(await page.evaluate(() => window.Module.FS.readFile('/run/state.json', { encoding: 'utf8' })));
     assert.deepEqual(inPage, native);
     assert.deepEqual(page.problems, []);

@@ -25,14 +25,22 @@ cmake --preset web-test >/dev/null
 cmake --build --preset web-test -j "${SJ_WEB_JOBS:-$(nproc)}"
 
 page=build/web-test/page
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page" >/dev/null 2>&1 &
+# Two servers of the page: a plain one (not cross-origin isolated: the build without threads)
+# and one that isolates it (the build whose mixer has a thread of its own).
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port=$(free_port)
+isolated_port=$(free_port)
+python3 tools/web/serve.py "$page" "$port" --plain >/dev/null 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-# The server answers before the tests begin.
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
-  sleep 0.1
+python3 tools/web/serve.py "$page" "$isolated_port" >/dev/null 2>&1 &
+isolated_server=$!
+trap 'kill "$server" "$isolated_server" 2>/dev/null || true' EXIT
+# The servers answer before the tests begin.
+for address in "http://127.0.0.1:$port/" "http://127.0.0.1:$isolated_port/"; do
+  for _ in $(seq 50); do
+    python3 -c "import urllib.request; urllib.request.urlopen('$address')" 2>/dev/null && break
+    sleep 0.1
+  done
 done
-SJ_WEB_URL="http://127.0.0.1:$port/" SJ_NATIVE_GAME="$native" \
+SJ_WEB_URL="http://127.0.0.1:$port/" SJ_WEB_ISOLATED_URL="http://127.0.0.1:$isolated_port/" SJ_NATIVE_GAME="$native" \
   node --test --test-concurrency=1 tests/web/page.test.mjs

@@ -153,6 +153,8 @@ void WebFrontEnd::Frame() {
     over_ = true;
     emscripten_cancel_main_loop();
     if (onOver) onOver();
+    // The page says the run is over: its sound ends with it (the context is closed).
+    if (WebAudioDevice* card = soundCard()) card->Stop();
     return;
   }
   const double now = emscripten_get_now();
