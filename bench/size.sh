@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the shipped game weighs: the stripped size of a built game, then what each object file
-# and library brings into it, biggest first, from the linker's map of that binary.
+# and library brings into it, biggest first, from the linker's map of that binary, and its code
+# by family of function (bench/size_by_symbol.py: templates, handlers, decoders, classes).
 #   bench/size.sh [BINARY] [ROWS]
 # BINARY defaults to build/release/game/socketjam (its map, BINARY.map, is written by the
 # release build); ROWS (default 30) limits the table.
@@ -23,3 +24,5 @@ if [ -f "$binary.map" ]; then
 else
   echo "(no linker map at $binary.map: no table by object)"
 fi
+echo
+python3 "$here/bench/size_by_symbol.py" "$binary" "$rows"

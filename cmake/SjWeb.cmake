@@ -81,7 +81,8 @@ add_custom_command(
   COMMAND ${PROJECT_SOURCE_DIR}/tools/web/pack-assets.sh ${PROJECT_SOURCE_DIR}/assets
           ${CMAKE_BINARY_DIR}/host/tools/synth/synth ${SJ_WEB_ASSETS}
   COMMAND ${CMAKE_COMMAND} -E touch ${SJ_WEB_ASSET_STAMP}
-  DEPENDS ${SJ_AUTHORED_ASSETS} ${PROJECT_SOURCE_DIR}/tools/web/pack-assets.sh sj_host_synth
+  DEPENDS ${SJ_AUTHORED_ASSETS} ${PROJECT_SOURCE_DIR}/tools/web/pack-assets.sh
+          ${PROJECT_SOURCE_DIR}/tools/synth/encode-ogg.sh sj_host_synth
   COMMENT "Packing the web assets (sounds as Ogg Vorbis)"
   VERBATIM)
 add_custom_target(sj_web_assets DEPENDS ${SJ_WEB_ASSET_STAMP})

@@ -5,10 +5,11 @@
 # OpenGL ES 3 through EGL: the headers and libGLESv2 the engine links, and Mesa's drivers that
 # draw with them (llvmpipe where there is no GPU, as offscreen in the tests and on CI).
 SJ_GL_PACKAGES=(libgles-dev libegl-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri)
-SJ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev "${SJ_GL_PACKAGES[@]}")
-# The browser build and its tests: Debian's emscripten (offline, no ports), Ogg Vorbis for its
-# sounds, Chromium for the page's tests (driven by playwright-core from npm, tests/web).
-SJ_WEB_PACKAGES=(emscripten vorbis-tools python3)
+# vorbis-tools: oggenc makes the Ogg Vorbis sounds the release build and the page ship.
+SJ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev vorbis-tools "${SJ_GL_PACKAGES[@]}")
+# The browser build and its tests: Debian's emscripten (offline, no ports), Chromium for the
+# page's tests (driven by playwright-core from npm, tests/web).
+SJ_WEB_PACKAGES=(emscripten python3)
 SJ_WEB_TEST_PACKAGES=(chromium)
 SJ_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev sox valgrind locales)
 

@@ -1,8 +1,8 @@
 #include "game/board/LevelController.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
-#include <regex>
 #include <string>
 
 #include "engine/asset/AssetStore.h"
@@ -343,19 +343,30 @@ std::string LevelController::CamelCase(std::string s) {
   std::erase(s, '_');
   if (s.empty()) return "null";
   // A run of capitals keeps its first letter and, when more capitals or the end follow, its
-  // last: WASHING -> Washing, ABCDef -> AbcDef.
-  static const std::regex run("([A-Z])([A-Z]+)($|[A-Z])");
+  // last: WASHING -> Washing, ABCDef -> AbcDef. (A loop rather than a regular expression: the
+  // regex engine was 65 KB of the game's code for this one use.)
+  const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
   std::string out;
-  auto last = s.cbegin();
-  for (std::sregex_iterator it(s.cbegin(), s.cend(), run), end; it != end; ++it) {
-    const std::smatch& match = *it;
-    out.append(last, match[0].first);
-    out += match[1].str();
-    for (char c : match[2].str()) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    out += match[3].str();
-    last = match[0].second;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t end = i;
+    while (end < s.size() && capital(s[end])) ++end;
+    const std::size_t run = end - i;
+    // A run is lowered after its first letter, up to its last capital when a small letter
+    // follows (that capital starts the next word), to its end when the name ends with it.
+    if (run >= 2) {
+      const std::size_t lowered = end == s.size() ? end : end - 1;
+      out += s[i];
+      for (std::size_t k = i + 1; k < lowered; ++k) out += static_cast<char>(s[k] - 'A' + 'a');
+      out.append(s, lowered, end - lowered);
+      i = end;
+    } else {
+      const std::size_t next = std::max(end, i + 1);
+      out.append(s, i, next - i);
+      i = next;
+    }
   }
-  out.append(last, s.cend());
   out[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[0])));
   return out;
 }

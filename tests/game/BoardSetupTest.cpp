@@ -2,6 +2,9 @@
 // locked instruments swapped for the fan, and the plugs placed on their start sockets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -261,6 +264,41 @@ struct NameCase {
   std::string pascal;
 };
 
+// The rule as a regular expression, the way it was first written: each run of capitals, with
+// the capital or the end after it, keeps its first and that last letter.
+std::string CamelCaseByRegex(std::string s) {
+  std::erase(s, '_');
+  if (s.empty()) return "null";
+  static const std::regex run("([A-Z])([A-Z]+)($|[A-Z])");
+  std::string out;
+  auto last = s.cbegin();
+  for (std::sregex_iterator it(s.cbegin(), s.cend(), run), end; it != end; ++it) {
+    const std::smatch& match = *it;
+    out.append(last, match[0].first);
+    out += match[1].str();
+    for (char c : match[2].str()) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out += match[3].str();
+    last = match[0].second;
+  }
+  out.append(last, s.cend());
+  out[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[0])));
+  return out;
+}
+
+TEST(BoardNameFormsTest, CamelCaseMatchesTheRegexRuleOnEveryShortName) {
+  // Every name of up to six letters from capitals, small letters and underscores.
+  const std::string letters = "ABa_";
+  std::vector<std::string> names = {""};
+  for (std::size_t length = 0, from = 0; length < 6; ++length) {
+    const std::size_t to = names.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (char c : letters) names.push_back(names[i] + c);
+    }
+    from = to;
+  }
+  for (const std::string& name : names) EXPECT_EQ(LevelController::CamelCase(name), CamelCaseByRegex(name)) << name;
+}
+
 TEST(BoardNameFormsTest, CamelAndPascalCaseFollowTheCapitalRunRule) {
   const std::vector<NameCase> cases = {
       {"WASHING", "washing", "Washing"},
@@ -276,6 +314,9 @@ TEST(BoardNameFormsTest, CamelAndPascalCaseFollowTheCapitalRunRule) {
       {"fooBar", "fooBar", "FooBar"},
       {"ABCDEFgh", "abcdeFgh", "AbcdeFgh"},
       {"HTTPServerURL", "httpServerUrl", "HttpServerUrl"},
+      {"ABcD", "aBcD", "ABcD"},          // two capitals before a small letter are no run
+      {"ABCdEFG", "abCdEfg", "AbCdEfg"},  // a run's last capital stays when a small letter follows
+      {"Wash\xc3\x89T", "wash\xc3\x89T", "Wash\xc3\x89T"},  // only A to Z are capitals
   };
   for (const NameCase& name : cases) {
     EXPECT_EQ(LevelController::CamelCase(name.in), name.camel) << name.in;
