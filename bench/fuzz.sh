@@ -10,6 +10,8 @@
 # --jobs J     fuzzing processes at once (default 1; each takes one core)
 # --workers W  processes per target (default 1), each with its own seed and its own share of
 #              the runs (N / W) or the whole time; the table sums them
+# --timeout S  seconds one input may take before it counts as a hang (default 10); raise it on a
+#              machine short of memory, where every process can stall for seconds at once
 # --build DIR  the build folder (default build/asan-clang)
 # TARGET       map, record, template, script, recording, store (default all)
 #
@@ -21,6 +23,7 @@ runs=10000000
 seconds=""
 jobs=1
 workers=1
+timeout=10
 build=$here/build/asan-clang
 chosen=()
 while [[ $# -gt 0 ]]; do
@@ -29,8 +32,9 @@ while [[ $# -gt 0 ]]; do
     --seconds) seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --workers) workers=$2; shift 2 ;;
+    --timeout) timeout=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) chosen+=("$1"); shift ;;
   esac
@@ -44,7 +48,11 @@ if ! [[ $workers =~ ^[1-9][0-9]*$ ]]; then
   echo "fuzz.sh: --workers wants a whole number from 1, not '$workers'" >&2
   exit 2
 fi
-limit=(-runs="$(((runs + workers - 1) / workers))")
+if ! [[ $timeout =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz.sh: --timeout wants whole seconds from 1, not '$timeout'" >&2
+  exit 2
+fi
+limit=(-runs="$(((runs + workers - 1) / workers))" -timeout="$timeout")
 [[ -n $seconds ]] && limit+=(-max_total_time="$seconds")
 long=$build/tests/fuzz/long
 mkdir -p "$long"
