@@ -5,7 +5,8 @@
 # OpenGL ES 3 through EGL: the headers and libGLESv2 the engine links, and Mesa's drivers that
 # draw with them (llvmpipe where there is no GPU, as offscreen in the tests and on CI).
 SJ_GL_PACKAGES=(libgles-dev libegl-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri)
-SJ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev "${SJ_GL_PACKAGES[@]}")
+# lld links the dev and test builds' programs in a third of the time the default linker takes.
+SJ_BUILD_PACKAGES=(g++ lld cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev "${SJ_GL_PACKAGES[@]}")
 # The browser build and its tests: Debian's emscripten (offline, no ports), Ogg Vorbis for its
 # sounds, Chromium for the page's tests (driven by playwright-core from npm, tests/web).
 SJ_WEB_PACKAGES=(emscripten vorbis-tools python3)
