@@ -26,9 +26,12 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
-# Compiled in batches: em++ starts slowly and the heavy headers are parsed once per batch.
+# Compiled in batches: em++ starts slowly and the heavy headers are parsed once per batch. A
+# preset may choose the size (the page's tests compile whole targets at once).
 set(CMAKE_UNITY_BUILD ON)
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+if(NOT DEFINED CACHE{CMAKE_UNITY_BUILD_BATCH_SIZE})
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+endif()
 
 set(SJ_ENGINE_MODULES base scene routine tween asset store store/web audio render render/null render/gles3
     physics ui text input app app/web services)
