@@ -176,7 +176,13 @@ function(sj_speed_up_target target)
     return()
   endif()
   # Read before the option below is added: whether the target has compile options of its own.
+  # Those set for every target (add_compile_options: the sanitizers) are in the shared headers'
+  # flags too, so they do not count.
   get_target_property(options ${target} COMPILE_OPTIONS)
+  get_directory_property(everywhere DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+  if(options AND everywhere)
+    list(REMOVE_ITEM options ${everywhere})
+  endif()
   if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ treats every file a unity batch includes as a header and warns that a test fixture
     # in an anonymous namespace is used by a class outside it; within one batch that is how
@@ -196,8 +202,12 @@ function(sj_speed_up_target target)
     return()
   endif()
   # A precompiled header is only valid for the flags it was made with: a target with options of
-  # its own (an optimisation level, instrumentation) makes its own of the same headers.
-  if(options)
+  # its own (an optimisation level, instrumentation) makes its own of the same headers, unless
+  # the whole target is one compiler run anyway (batches of 0), where a header of its own would
+  # be compiled once more for nothing.
+  if(options AND unity AND CMAKE_UNITY_BUILD_BATCH_SIZE EQUAL 0)
+    return()
+  elseif(options)
     string(TOUPPER ${kind} upper)
     target_precompile_headers(${target} PRIVATE ${SJ_PCH_${upper}_HEADERS})
   else()

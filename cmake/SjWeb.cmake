@@ -26,9 +26,12 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
-# Compiled in batches: em++ starts slowly and the heavy headers are parsed once per batch.
+# Compiled in batches: em++ starts slowly and the heavy headers are parsed once per batch. A
+# preset may choose the size (the page's tests compile whole targets at once).
 set(CMAKE_UNITY_BUILD ON)
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+if(NOT DEFINED CACHE{CMAKE_UNITY_BUILD_BATCH_SIZE})
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+endif()
 
 set(SJ_ENGINE_MODULES base scene routine tween asset store store/web audio render render/null render/gles3
     physics ui text input app app/web services)
@@ -62,15 +65,27 @@ set_source_files_properties(${SJ_THIRD_PARTY_UNITS} ${PROJECT_SOURCE_DIR}/engine
   ${PROJECT_SOURCE_DIR}/game/ui/UIResultTime.cpp ${PROJECT_SOURCE_DIR}/game/ui/UISettings.cpp
   TARGET_DIRECTORY sj_engine sj_game PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
-# The synthesiser runs on the host: a native build of that one program.
-ExternalProject_Add(sj_host_synth
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${CMAKE_BINARY_DIR}/host
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DSJ_BUILD_TESTS=OFF -DSJ_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=g++
-             -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target synth
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
+# The synthesiser runs on the host: a native build of that one program, or one already built
+# (SJ_HOST_SYNTH, e.g. the dev build's, as the page's tests use: the sounds come out the same).
+set(SJ_HOST_SYNTH "" CACHE FILEPATH "A native synth program to make the sounds with instead of building one")
+if(SJ_HOST_SYNTH)
+  if(NOT EXISTS ${SJ_HOST_SYNTH})
+    message(FATAL_ERROR "SJ_HOST_SYNTH: there is no program at '${SJ_HOST_SYNTH}'")
+  endif()
+  set(SJ_SYNTH_PROGRAM ${SJ_HOST_SYNTH})
+  set(SJ_SYNTH_DEPENDS ${SJ_HOST_SYNTH})
+else()
+  ExternalProject_Add(sj_host_synth
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/host
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DSJ_BUILD_TESTS=OFF -DSJ_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=g++
+               -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target synth
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+  set(SJ_SYNTH_PROGRAM ${CMAKE_BINARY_DIR}/host/tools/synth/synth)
+  set(SJ_SYNTH_DEPENDS sj_host_synth)
+endif()
 
 # The packed assets: the authored tree, the synthesised sounds as Ogg Vorbis.
 set(SJ_WEB_ASSETS ${CMAKE_BINARY_DIR}/web-assets)
@@ -79,10 +94,10 @@ file(GLOB_RECURSE SJ_AUTHORED_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ass
 add_custom_command(
   OUTPUT ${SJ_WEB_ASSET_STAMP}
   COMMAND ${PROJECT_SOURCE_DIR}/tools/web/pack-assets.sh ${PROJECT_SOURCE_DIR}/assets
-          ${CMAKE_BINARY_DIR}/host/tools/synth/synth ${SJ_WEB_ASSETS}
+          ${SJ_SYNTH_PROGRAM} ${SJ_WEB_ASSETS}
   COMMAND ${CMAKE_COMMAND} -E touch ${SJ_WEB_ASSET_STAMP}
   DEPENDS ${SJ_AUTHORED_ASSETS} ${PROJECT_SOURCE_DIR}/tools/web/pack-assets.sh
-          ${PROJECT_SOURCE_DIR}/tools/synth/encode-ogg.sh sj_host_synth
+          ${PROJECT_SOURCE_DIR}/tools/synth/encode-ogg.sh ${SJ_SYNTH_DEPENDS}
   COMMENT "Packing the web assets (sounds as Ogg Vorbis)"
   VERBATIM)
 add_custom_target(sj_web_assets DEPENDS ${SJ_WEB_ASSET_STAMP})

@@ -5,8 +5,9 @@
 # OpenGL ES 3 through EGL: the headers and libGLESv2 the engine links, and Mesa's drivers that
 # draw with them (llvmpipe where there is no GPU, as offscreen in the tests and on CI).
 SJ_GL_PACKAGES=(libgles-dev libegl-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri)
-# vorbis-tools: oggenc makes the Ogg Vorbis sounds the release build and the page ship.
-SJ_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev vorbis-tools "${SJ_GL_PACKAGES[@]}")
+# vorbis-tools: oggenc makes the Ogg Vorbis sounds of the page (and of a build with SJ_OGG_SOUNDS).
+# lld links the dev and test builds' programs in a third of the time the default linker takes.
+SJ_BUILD_PACKAGES=(g++ lld cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev vorbis-tools "${SJ_GL_PACKAGES[@]}")
 # The browser build and its tests: Debian's emscripten (offline, no ports), Chromium for the
 # page's tests (driven by playwright-core from npm, tests/web).
 SJ_WEB_PACKAGES=(emscripten python3)

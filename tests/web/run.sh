@@ -21,7 +21,10 @@ if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.j
   cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
 fi
 
-cmake --preset web-test >/dev/null
+# SJ_WEB_HOST_SYNTH: a native synth program already built (./test passes the dev build's), so
+# the page's build makes its sounds with it instead of building one of its own.
+host_synth=${SJ_WEB_HOST_SYNTH:+$(realpath "$SJ_WEB_HOST_SYNTH")}
+cmake --preset web-test -DSJ_HOST_SYNTH="$host_synth" >/dev/null
 cmake --build --preset web-test -j "${SJ_WEB_JOBS:-$(nproc)}"
 
 page=build/web-test/page
