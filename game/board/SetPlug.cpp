@@ -65,6 +65,10 @@ void SetPlug::Init(std::shared_ptr<engine::AudioClip> clip, LightBulb* p_lightbu
   itemBeat->loopGroup = board ? board->BeatLoopGroup() : LevelController::NewBeatLoopGroup();
   // A set without a clip keeps a silent source: it still connects, with nothing to hear.
   if (itemBeat->clip) itemBeat->Play();
+  if (lightbulb) {
+    const double loopSeconds = itemBeat->clip ? itemBeat->clip->lengthSeconds() : 0.0;
+    lightbulb->FollowBeat(itemBeat.get(), loopSeconds / BEATS_PER_LOOP);
+  }
 }
 
 void SetPlug::ConnectedChecker() {
