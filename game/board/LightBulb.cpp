@@ -8,6 +8,7 @@
 #include "game/board/ResourceManager.h"
 #include "game/core/GameManager.h"
 #include "game/effects/AudioManager.h"
+#include "game/effects/ParticleManager.h"
 #include "game/util/MDL.h"
 
 SJ_REGISTER_COMPONENT(LightBulb, "LightBulb") {
@@ -121,6 +122,7 @@ void LightBulb::SetAnim(bool play) {
     if (anim) PlayOnBeat();
     if (isPlay) {
       PlaySound(instrumentType);
+      Burst();
       isPlay = false;
     }
   } else {
@@ -130,6 +132,16 @@ void LightBulb::SetAnim(bool play) {
     }
     isPlay = true;
   }
+}
+
+void LightBulb::Burst() {
+  ParticleManager* particles = ParticleManager::Instance();
+  if (!particles) return;
+  // Above the body, where the instrument is seen waking up.
+  const engine::Vec3 at = (skinnedMeshRenderer ? skinnedMeshRenderer->transform().position() : transform().position()) +
+                          engine::Vec3(0, 0.3f, 0);
+  particles->StartParticle(ParticleManager::CONNECT_EFFECT, at, ParticleManager::UpwardRotation(),
+                           ParticleManager::CONNECT_EFFECT_TIME);
 }
 
 void LightBulb::PlaySound(INSTRUMENT ins) {

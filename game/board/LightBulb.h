@@ -59,4 +59,6 @@ class LightBulb : public engine::Component {
   void ApplyLook(bool colourful);
   void ShowSmoke(bool shown);
   void PlayOnBeat();
+  // The burst of a set that has just connected (once per connection, with its sound).
+  void Burst();
 };

@@ -435,3 +435,58 @@ TEST_F(BoardLooksTest, ASolvedBoardCelebratesWithAWaveOfPopsAcrossItsPlugs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Effects of that name showing now (the particle manager's copies sit at the scene's top).
+int Showing(const engine::Scene& scene, const std::string& effect) {
+  int count = 0;
+  for (const engine::Transform* root : scene.roots()) {
+    if (root->gameObject().name() == effect + "(Clone)" && !root->gameObject().isDestroying()) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+// A set that connects throws its burst once, above its instrument (not again on the recheck of
+// a set that stays connected); the drop that solves the board throws the confetti too, and all
+// of it is gone before the result screen would come (2.5 s after the win).
+TEST_F(BoardLooksTest, AConnectingSetBurstsOnceAndASolvedBoardThrowsConfetti) {
+  LevelController* board = LiveBoard("Board1");
+  ASSERT_EQ(board->plugs.size(), 4u);
+  Plug& blue1 = *board->plugs[0];
+  Plug& blue2 = *board->plugs[1];
+  Plug& orange1 = *board->plugs[2];
+  Plug& orange2 = *board->plugs[3];
+  // Blue wants sockets 1 and 5, orange 2 and 4; 3 and 6 want nothing.
+  DragPlug(blue1, *board, 3);
+  DragPlug(orange1, *board, 2);
+  DragPlug(blue1, *board, 1);
+  DragPlug(blue2, *board, 6);
+  DragPlug(orange2, *board, 4);
+  ASSERT_TRUE(board->setPlugs[1]->isConnected);
+  ASSERT_FALSE(board->setPlugs[0]->isConnected);
+  EXPECT_EQ(Showing(app->scene(), "Connect"), 1) << "the orange set's connection";
+  app->AdvanceSeconds(0.8);
+  EXPECT_EQ(Showing(app->scene(), "Connect"), 0) << "the burst is over";
+  DragPlug(blue2, *board, 3);  // orange stays connected: no new burst
+  EXPECT_EQ(Showing(app->scene(), "Connect"), 0);
+  EXPECT_EQ(Showing(app->scene(), "Solved"), 0) << "no confetti before the board is solved";
+
+  PressDragRelease(blue2, board->holders[4]->transform().position());
+  app->AdvanceSeconds(0.8);
+  ASSERT_TRUE(board->WinChecker());
+  EXPECT_EQ(Showing(app->scene(), "Connect"), 1) << "the blue set's connection";
+  EXPECT_EQ(Showing(app->scene(), "Solved"), 1);
+  const engine::GameObject* confetti = nullptr;
+  for (const engine::Transform* root : app->scene().roots()) {
+    if (root->gameObject().name() == "Solved(Clone)") confetti = &root->gameObject();
+  }
+  ASSERT_NE(confetti, nullptr);
+  EXPECT_GT(confetti->transform().position().y, board->plugs[0]->transform().position().y)
+      << "the confetti starts above the plugs";
+  app->AdvanceSeconds(1.7);
+  EXPECT_EQ(Showing(app->scene(), "Connect") + Showing(app->scene(), "Solved"), 0)
+      << "effects outlast the time before the result screen";
+}
