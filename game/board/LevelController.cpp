@@ -1,5 +1,7 @@
 #include "game/board/LevelController.h"
 
+#include "engine/base/Clock.h"
+
 #include <cctype>
 #include <limits>
 #include <regex>
@@ -65,8 +67,16 @@ int LevelController::NewBeatLoopGroup() {
 }
 
 int LevelController::BeatLoopGroup() const {
-  if (beatLoopGroup == 0) beatLoopGroup = NewBeatLoopGroup();
+  if (beatLoopGroup == 0) {
+    beatLoopGroup = NewBeatLoopGroup();
+    beatGridStart = engine::Clock::Main().realTime();
+  }
   return beatLoopGroup;
+}
+
+double LevelController::BeatGridStart() const {
+  BeatLoopGroup();
+  return beatGridStart;
 }
 
 Holder* LevelController::Socket(int k) const {

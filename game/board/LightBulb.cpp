@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/Clock.h"
 #include "game/board/BoardSettings.h"
 #include "game/board/ResourceManager.h"
 #include "game/core/GameManager.h"
@@ -75,8 +76,8 @@ void LightBulb::Init(COLOR color) {
   ApplyLook(CreativeColour());
 }
 
-void LightBulb::FollowBeat(engine::AudioSource* source, double secondsPerBeat) {
-  beat = source;
+void LightBulb::FollowBeat(double loopStartRealTime, double secondsPerBeat) {
+  beatStart = loopStartRealTime;
   beatSeconds = secondsPerBeat;
 }
 
@@ -90,7 +91,8 @@ void LightBulb::PlayOnBeat() {
   // shake lands on the beat however late the set connects.
   const double pass = static_cast<double>(playBeats) * beatSeconds;
   anim->speed = static_cast<float>(clip->length / pass);
-  const double into = beat ? std::fmod(beat->time(), pass) : 0.0;
+  const double since = engine::Clock::Main().realTime() - beatStart;
+  const double into = since > 0 ? std::fmod(since, pass) : 0.0;
   anim->PlayFrom("Play", into * clip->length / pass);
 }
 

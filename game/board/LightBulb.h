@@ -10,7 +10,6 @@
 // `playBeats` beats and starts in step with the beat's loop.
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/render/MaterialRef.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -36,7 +35,7 @@ class LightBulb : public engine::Component {
   std::vector<engine::MaterialRef> savedMaterial;
   bool isPlay = true;
   std::vector<std::vector<engine::MaterialRef>> partMaterial;  // each body part's colourful list
-  engine::Ref<engine::AudioSource> beat;
+  double beatStart = 0;  // real time at which the beat's loop began
   double beatSeconds = 0;
 
  public:
@@ -45,8 +44,9 @@ class LightBulb : public engine::Component {
   void CreativeChangeMaterial();
   void SetAnim(bool play);
   void PlaySound(INSTRUMENT ins);
-  // The set's beat, which the "Play" state keeps time with, and the length of one of its beats.
-  void FollowBeat(engine::AudioSource* source, double secondsPerBeat);
+  // The set's beat, which the "Play" state keeps time with: the real time its loop began and
+  // the length of one of its beats.
+  void FollowBeat(double loopStartRealTime, double secondsPerBeat);
 
   int LightEffectTotal() const { return lightEffectTotal; }
   const std::vector<engine::MaterialRef>& SavedMaterial() const { return savedMaterial; }

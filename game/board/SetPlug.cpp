@@ -1,5 +1,6 @@
 #include "game/board/SetPlug.h"
 
+#include "engine/base/Clock.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/GameObject.h"
 #include "game/board/BoardSettings.h"
@@ -67,7 +68,8 @@ void SetPlug::Init(std::shared_ptr<engine::AudioClip> clip, LightBulb* p_lightbu
   if (itemBeat->clip) itemBeat->Play();
   if (lightbulb) {
     const double loopSeconds = itemBeat->clip ? itemBeat->clip->lengthSeconds() : 0.0;
-    lightbulb->FollowBeat(itemBeat.get(), loopSeconds / BEATS_PER_LOOP);
+    const double gridStart = board ? board->BeatGridStart() : engine::Clock::Main().realTime();
+    lightbulb->FollowBeat(gridStart, loopSeconds / BEATS_PER_LOOP);
   }
 }
 

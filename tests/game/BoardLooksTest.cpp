@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -489,4 +490,44 @@ TEST_F(BoardLooksTest, AConnectingSetBurstsOnceAndASolvedBoardThrowsConfetti) {
   app->AdvanceSeconds(1.7);
   EXPECT_EQ(Showing(app->scene(), "Connect") + Showing(app->scene(), "Solved"), 0)
       << "effects outlast the time before the result screen";
+}
+
+namespace {
+
+// How far apart two points of one looping pass are, as shares of the pass (0 to 0.5).
+double PassDistance(double a, double b) {
+  const double d = std::fmod(std::abs(a - b), 1.0);
+  return std::min(d, 1.0 - d);
+}
+
+}  // namespace
+
+// However late a set connects, its instrument's "Play" joins the beat where the board's beat
+// grid is, spans its beats, and stays with the beat as it plays on.
+TEST_F(BoardLooksTest, APlayingInstrumentKeepsTimeWithItsSetsBeat) {
+  LevelController* board = LiveBoard("Board1");
+  SetPlug& fanSet = *board->setPlugs[0];
+  LightBulb& fan = *fanSet.GetLightBulb();
+  ASSERT_NE(fanSet.ItemBeat(), nullptr);
+  ASSERT_NE(fanSet.ItemBeat()->clip, nullptr);
+  const engine::AnimationClip* play = fan.anim->Clip("Play");
+  ASSERT_NE(play, nullptr);
+  fan.playBeats = 2;
+  const double beat = fanSet.ItemBeat()->clip->lengthSeconds() / SetPlug::BEATS_PER_LOOP;
+  const double pass = 2 * beat;
+  const auto where = [&] { return std::fmod(app->clock().realTime() - board->BeatGridStart(), pass) / pass; };
+  for (const double late : {0.37, 1.1, 2.9}) {
+    SCOPED_TRACE(late);
+    app->AdvanceSeconds(late);
+    MatchAll(fanSet, true);
+    game->SoundCheck();
+    ASSERT_EQ(fan.anim->currentState(), "Play");
+    EXPECT_NEAR(fan.anim->speed, play->length / pass, 1e-4) << "one pass spans two beats";
+    EXPECT_LT(PassDistance(fan.anim->normalizedTime(), where()), 0.01) << "joined off the beat";
+    app->AdvanceSeconds(beat * 1.5);
+    EXPECT_LT(PassDistance(fan.anim->normalizedTime(), where()), 0.02) << "drifted off the beat";
+    MatchAll(fanSet, false);
+    game->SoundCheck();
+    EXPECT_FLOAT_EQ(fan.anim->speed, 1) << "the rest pose at its own pace";
+  }
 }

@@ -117,7 +117,7 @@ TEST(InstrumentLook, EachInstrumentIsGreyWhenIdleAndColourfulAndMovingWhenItPlay
     LightBulb* bulb = object->GetComponent<LightBulb>();
     ASSERT_NE(bulb, nullptr);
     bulb->Init(c.colour);
-    bulb->FollowBeat(nullptr, 0.5);  // 120 beats a minute
+    bulb->FollowBeat(game->app().clock().realTime(), 0.5);  // 120 beats a minute, from now
     bulb->SetAnim(false);
 
     object->SetActive(false);
