@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 #include "engine/store/SettingsStore.h"
@@ -53,6 +54,9 @@ Application::Application(AppConfig config, std::unique_ptr<Renderer> renderer, s
       audio_(std::make_unique<AudioSystem>(std::move(audio))),
       renderer_(std::move(renderer)) {
   if (config_.seeded) Random::Seed(config_.seed);
+  // Every run starts the sparks' stream afresh, so a run draws the same pictures every time.
+  VisualRandom::Seed(config_.seeded ? config_.seed : 0x5eed5eedULL);
+  ParticleSystem::SetDrawn(renderer_->wantsFrames());
   currentApplication = this;
   Clock::SetMain(&clock_);
   Scene::SetCurrent(scene_.get());
@@ -70,6 +74,7 @@ Application::~Application() {
   Quit();
   // The scene goes first: OnDestroy hooks may still reach the store, tweens, audio or assets.
   scene_.reset();
+  ParticleSystem::SetDrawn(true);
   if (currentApplication == this) currentApplication = nullptr;
   Clock::SetMain(nullptr);
   Scene::SetCurrent(nullptr);

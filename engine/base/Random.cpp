@@ -2,6 +2,16 @@
 
 namespace engine {
 
+namespace {
+
+// 24 random bits over 2^24 - 1 gives both ends of [0, 1].
+float UnitFloat(std::mt19937_64& engine) {
+  const std::uint64_t bits = engine() >> 40;
+  return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
+}
+
+}  // namespace
+
 std::mt19937_64& Random::Engine() {
   static std::mt19937_64 engine(0x5eed5eedULL);
   return engine;
@@ -20,13 +30,22 @@ int Random::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(draw % span));
 }
 
-float Random::Value() {
-  // 24 random bits over 2^24 - 1 gives both ends of [0, 1].
-  const std::uint64_t bits = Engine()() >> 40;
-  return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
-}
+float Random::Value() { return UnitFloat(Engine()); }
 
 float Random::Range(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+std::mt19937_64& VisualRandom::Engine() {
+  static std::mt19937_64 engine(0x5eed5eedULL);
+  return engine;
+}
+
+void VisualRandom::Seed(std::uint64_t seed) { Engine().seed(seed); }
+
+float VisualRandom::Value() { return UnitFloat(Engine()); }
+
+float VisualRandom::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 

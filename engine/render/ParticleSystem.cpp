@@ -23,6 +23,18 @@ SJ_REGISTER_COMPONENT(ParticleSystem, "ParticleSystem") {
       .Add("colorOverLife", &ParticleSystem::colorOverLife);
 }
 
+namespace {
+
+bool particleFramesDrawn = true;
+
+}  // namespace
+
+void ParticleSystem::SetDrawn(bool drawn) {
+  particleFramesDrawn = drawn;
+}
+
+bool ParticleSystem::Drawn() { return particleFramesDrawn; }
+
 void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
@@ -38,15 +50,15 @@ void ParticleSystem::Play() {
 void ParticleSystem::Emit(int count) {
   const int room = std::max(0, maxParticles - particleCount());
   count = std::min(count, room);
-  if (count <= 0) return;
+  if (count <= 0 || !particleFramesDrawn) return;
   const Vec3 origin = transform().position();
   const Quat rotation = transform().rotation();
   const float spread = glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f));
   for (int i = 0; i < count; ++i) {
     // Even over the spherical cap within `spread` of +z: cos of the angle off axis is uniform.
-    const float cosOff = 1.0f - Random::Value() * (1.0f - std::cos(spread));
+    const float cosOff = 1.0f - VisualRandom::Value() * (1.0f - std::cos(spread));
     const float sinOff = std::sqrt(std::max(0.0f, 1.0f - cosOff * cosOff));
-    const float around = Random::Range(0.0f, 2.0f * glm::pi<float>());
+    const float around = VisualRandom::Range(0.0f, 2.0f * glm::pi<float>());
     const Vec3 local(sinOff * std::cos(around), sinOff * std::sin(around), cosOff);
     Particle particle;
     particle.position = origin;
@@ -58,7 +70,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
-  if (deltaTime <= 0) return;
+  if (deltaTime <= 0 || !particleFramesDrawn) return;
   // Age first, so a particle's last frame is the one its lifetime runs out in.
   std::erase_if(particles_, [deltaTime](Particle& particle) {
     particle.age += deltaTime;

@@ -6,6 +6,10 @@
 //
 // Play starts emitting (and fires `burstCount` at once); Stop ends emission but lets the live
 // particles run out their lifetime; Clear removes them.
+//
+// Particles are only ever seen: their directions come from VisualRandom, never from the game's
+// Random, and while no frame is drawn (a headless game, SetDrawn(false)) systems keep whether
+// they emit but make and move no particles at all.
 #include <array>
 #include <vector>
 
@@ -43,6 +47,10 @@ class ParticleSystem : public Component {
 
   // One step of `deltaTime` game seconds; Update calls it with the game clock's delta.
   void Simulate(float deltaTime);
+
+  // Whether anything draws the frames: the application says so once its renderer is known.
+  static void SetDrawn(bool drawn);
+  static bool Drawn();
 
  protected:
   void Awake() override;

@@ -1,5 +1,6 @@
 #include "engine/scene/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Clock.h"
@@ -34,6 +35,17 @@ void Animator::Play(std::string_view state) {
   Bind(*clip);
   // The first pose at once: a screen opened this frame must not show a frame of its old pose.
   ApplyPose(*clip, 0);
+}
+
+void Animator::PlayFrom(std::string_view state, double startSeconds) {
+  Play(state);
+  const AnimationClip* clip = CurrentClip();
+  if (!clip || state_ != state || !(clip->length > 0) || !std::isfinite(startSeconds) || !(startSeconds > 0)) return;
+  const double length = clip->length;
+  time_ = clip->loop ? std::fmod(startSeconds, length) : std::min(startSeconds, length);
+  // Events at times before the start belong to a pass this one joined late.
+  passStarted_ = true;
+  ApplyPose(*clip, time_);
 }
 
 double Animator::normalizedTime() const {

@@ -43,6 +43,12 @@ class Animator final : public Component {
   // Restarts `state` from its beginning and shows its first pose at once. An unknown name
   // logs a warning naming the object and the state and changes nothing.
   void Play(std::string_view state);
+  // The same, from `startSeconds` into the state (wrapped into a looping state's length, held
+  // within a non-looping one's): what follows a clock elsewhere, such as a beat, joins it in
+  // step. Events before the start do not fire in this first pass.
+  void PlayFrom(std::string_view state, double startSeconds);
+  // The named state's clip, or null.
+  const AnimationClip* Clip(std::string_view state) const { return states.Find(state); }
   // "" before anything played.
   const std::string& currentState() const { return state_; }
   // Seconds into the current pass of the state.

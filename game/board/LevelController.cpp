@@ -7,6 +7,7 @@
 
 #include "engine/asset/AssetStore.h"
 #include "engine/asset/Template.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/GameObject.h"
@@ -65,8 +66,16 @@ int LevelController::NewBeatLoopGroup() {
 }
 
 int LevelController::BeatLoopGroup() const {
-  if (beatLoopGroup == 0) beatLoopGroup = NewBeatLoopGroup();
+  if (beatLoopGroup == 0) {
+    beatLoopGroup = NewBeatLoopGroup();
+    beatGridStart = engine::Clock::Main().realTime();
+  }
   return beatLoopGroup;
+}
+
+double LevelController::BeatGridStart() const {
+  BeatLoopGroup();
+  return beatGridStart;
 }
 
 Holder* LevelController::Socket(int k) const {

@@ -74,6 +74,10 @@ class LevelController : public engine::Component {
 
   // The loop grid the beats of this board share, so their stems stay sample-locked.
   int BeatLoopGroup() const;
+  // The real time at which the board's beat grid began: when its first beat was asked for its
+  // group. Instruments keep time from it (the clock is the same on every run, the audio
+  // device's position is not).
+  double BeatGridStart() const;
   // A loop grid no board has used yet.
   static int NewBeatLoopGroup();
 
@@ -90,5 +94,6 @@ class LevelController : public engine::Component {
   void StartPlug(const SetPlug& set, std::size_t j);
 
   mutable int beatLoopGroup = 0;
+  mutable double beatGridStart = 0;
   bool celebrated = false;
 };

@@ -1,5 +1,6 @@
 #include "game/board/SetPlug.h"
 
+#include "engine/base/Clock.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/GameObject.h"
 #include "game/board/BoardSettings.h"
@@ -65,6 +66,11 @@ void SetPlug::Init(std::shared_ptr<engine::AudioClip> clip, LightBulb* p_lightbu
   itemBeat->loopGroup = board ? board->BeatLoopGroup() : LevelController::NewBeatLoopGroup();
   // A set without a clip keeps a silent source: it still connects, with nothing to hear.
   if (itemBeat->clip) itemBeat->Play();
+  if (lightbulb) {
+    const double loopSeconds = itemBeat->clip ? itemBeat->clip->lengthSeconds() : 0.0;
+    const double gridStart = board ? board->BeatGridStart() : engine::Clock::Main().realTime();
+    lightbulb->FollowBeat(gridStart, loopSeconds / BEATS_PER_LOOP);
+  }
 }
 
 void SetPlug::ConnectedChecker() {

@@ -19,6 +19,9 @@ class SetPlug : public engine::Component {
  public:
   SJ_COMPONENT(SetPlug);
 
+  // Every beat loop is two bars of four beats; the instrument keeps time by it.
+  static constexpr int BEATS_PER_LOOP = 8;
+
  private:
   engine::Ref<engine::AudioSource> itemBeat;
 

@@ -16,7 +16,11 @@ engine::Vec3 ParticleManager::PlugEffectPosition(engine::Vec3 plugWorldPosition)
 
 engine::Quat ParticleManager::PlugEffectRotation() { return engine::QuatFromEuler({90, 0, 0}); }
 
+engine::Quat ParticleManager::UpwardRotation() { return engine::QuatFromEuler({-90, 0, 0}); }
+
 void ParticleManager::StartParticle(std::string obj, engine::Vec3 pos, engine::Quat rot, float time) {
+  // Nobody would see it: a game that draws no frames loads and makes no effect at all.
+  if (!engine::ParticleSystem::Drawn()) return;
   StartRoutine(_StartParticle(std::move(obj), pos, rot, time));
 }
 

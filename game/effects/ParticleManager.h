@@ -8,6 +8,7 @@
 // playing on wake is restarted there, so nothing flies off from the template's own placement.
 // Its time runs on the game clock (an effect stays while the time scale is 0) and counts from
 // one physics step after it was placed. A missing template logs a warning and shows nothing.
+// A game that draws no frames (headless) shows no effects: it neither loads nor makes them.
 // Effects still showing when the manager goes away go with it.
 #include <functional>
 #include <string>
@@ -31,6 +32,13 @@ class ParticleManager : public SingletonComponent<ParticleManager> {
   static constexpr float PLUG_EFFECT_TIME = 1.2f;
   static engine::Vec3 PlugEffectPosition(engine::Vec3 plugWorldPosition);
   static engine::Quat PlugEffectRotation();
+  // A set's burst when it connects, above its instrument; the confetti of a solved board, above
+  // the board's middle. Both fly up (UpwardRotation) and are gone well before the result screen.
+  static constexpr const char* CONNECT_EFFECT = "Connect";
+  static constexpr float CONNECT_EFFECT_TIME = 1.2f;
+  static constexpr const char* SOLVED_EFFECT = "Solved";
+  static constexpr float SOLVED_EFFECT_TIME = 1.5f;
+  static engine::Quat UpwardRotation();
 
   // Shows effect `obj` at world `pos` with world rotation `rot` for `time` game seconds
   // (none when `time` is not positive); returns at once.

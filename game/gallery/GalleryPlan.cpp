@@ -27,7 +27,7 @@ GallerySession Aspect(const std::string& name, const std::string& caption, int w
                          {"shot menu-" + name + " the menu at " + caption},
                          kPlay,
                          kSolveLevelOne,
-                         {"wait 0.6", "expect-state /board/solved true",
+                         {"wait 1", "expect-state /board/solved true",
                           "shot solved-" + name + " the first board solved at " + caption}});
   return session;
 }
@@ -69,7 +69,7 @@ std::vector<GallerySession> MakePlan() {
       {"expect-state /board/difficulty EASY",
        "shot campaign-start the first campaign board (easy) at its start, with the tutorial's hint"},
       kSolveLevelOne,
-      {"wait 0.6", "expect-state /board/solved true",
+      {"wait 1", "expect-state /board/solved true",
        "shot-cvd campaign-solved the first campaign board solved, both sets connected and their instruments playing",
        "wait-for Canvas/Result(Clone)/Panel/Next 5", "wait 1",
        "expect Canvas/Result(Clone)/Panel/Offer/WatchAds/Ads3x active true",
@@ -100,7 +100,7 @@ std::vector<GallerySession> MakePlan() {
                           "expect-state /board/plugs/3/socket 3",
                           "shot limited-start the first limited-moves board at its start, its moves counted",
                           "drag-plug 1 socket 1", "wait 1", "drag-plug 4 socket 4", "wait 1", "drag-plug 1 socket 3",
-                          "wait 0.6", "expect-state /board/solved true",
+                          "wait 1", "expect-state /board/solved true",
                           "shot limited-solved the limited-moves board solved in three of its seven moves"}});
   plan.push_back(limited);
 

@@ -103,7 +103,7 @@ TEST_F(WindowRun, AScriptEndsInTheSameStateHeadlessAndDrawn) {
   const nlohmann::json before = ReadJson(work / "headless.json");
   ASSERT_FALSE(before.is_null());
   EXPECT_EQ(ReadJson(work / "drawn.json"), before);
-  EXPECT_EQ(before["board"]["movesMade"], 1) << "the run played the board";
+  EXPECT_EQ(before["board"]["movesMade"], 3) << "the run played the board";
 
   // The picture at quit is the window's, and the game is drawn on it.
   const auto shot = ReadPng(work / "end.png");

@@ -453,3 +453,35 @@ TEST_F(AnimatorTest, AKeyAtTheClipsOwnEndIsInsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Joining a state part-way: the pose of the joined time shows at once, the events before it do
+// not fire in that pass, and the pass wraps (looping) or holds (not looping) as ever.
+TEST_F(AnimatorTest, AStateJoinedPartWayShowsThatPoseAndSkipsTheEventsBeforeIt) {
+  ASSERT_NE(Spawn(R"({ "states": {
+      "Pulse": { "length": 1, "loop": true,
+                 "tracks": [{ "path": "", "property": "Gauge.alpha", "keys": [[0, 0], [1, 1]] }],
+                 "events": [{ "time": 0.25, "call": "Ping" }, { "time": 0.75, "call": "Gauge.Add", "arg": 1 }] },
+      "Open": { "length": 1,
+                "tracks": [{ "path": "", "property": "Gauge.alpha", "keys": [[0, 0], [1, 0.5]] }] } } })"),
+            nullptr);
+  animator->PlayFrom("Pulse", 2.6);  // wraps into the pass: 0.6
+  EXPECT_NEAR(animator->time(), 0.6, 1e-9);
+  EXPECT_NEAR(gauge->alpha, 0.6f, 1e-5f);
+  app->RunFrame(0.25);
+  EXPECT_NEAR(animator->time(), 0.85, 1e-9);
+  EXPECT_EQ(gauge->added, 1);
+  EXPECT_EQ(gauge->pings, 0) << "an event before the joined time fired";
+  app->RunFrame(0.5);
+  EXPECT_EQ(gauge->pings, 1) << "the next pass runs its events";
+  EXPECT_NEAR(animator->time(), 0.35, 1e-9);
+
+  animator->PlayFrom("Open", 5);  // held at its end
+  EXPECT_NEAR(animator->time(), 1.0, 1e-9);
+  EXPECT_NEAR(gauge->alpha, 0.5f, 1e-5f);
+  animator->PlayFrom("Missing", 0.5);
+  EXPECT_EQ(animator->currentState(), "Open");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/asset/TemplateReader.h"
+#include "engine/base/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "TestApp.h"
@@ -228,3 +229,59 @@ TEST(ParticleTemplate, FieldsAreReadFromATemplateAndPlayOnAwake) {
 }
 
 }  // namespace
+
+// Sparks draw from their own stream: the game's numbers after a burst are the ones it would
+// have drawn without it, and the same seed gives the same sparks.
+TEST_F(ParticleTest, ParticlesDrawNoneOfTheGamesRandomNumbers) {
+  system_->rate = 0;
+  system_->burstCount = 20;
+  system_->spreadAngle = 60;
+  Random::Seed(42);
+  const int undisturbed = Random::Range(0, 1000000);
+  Random::Seed(42);
+  VisualRandom::Seed(5);
+  system_->Play();
+  app_->AdvanceFrames(10);
+  ASSERT_EQ(system_->particleCount(), 20);
+  EXPECT_EQ(Random::Range(0, 1000000), undisturbed) << "a burst moved the game's random numbers on";
+
+  const std::vector<Particle> first = system_->particles();
+  system_->Stop();
+  system_->Clear();
+  VisualRandom::Seed(5);
+  system_->Play();
+  app_->AdvanceFrames(10);
+  ASSERT_EQ(system_->particles().size(), first.size());
+  bool spread = false;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(system_->particles()[i].velocity, first[i].velocity) << "particle " << i << " of a replayed seed";
+    spread = spread || system_->particles()[i].velocity != first[0].velocity;
+  }
+  EXPECT_TRUE(spread) << "the sparks of a burst fly apart";
+}
+
+// A game nobody watches keeps its systems' state but makes no particles.
+TEST(ParticleUnseen, AnUndrawnGameMakesAndMovesNoParticles) {
+  engine::AppConfig config;
+  config.dataDir = testing_support::FreshFolder("particles-unseen");
+  config.assetRoot = config.dataDir / "assets";
+  config.unseenFrames = true;
+  auto unseen = std::make_unique<HeadlessApp>(config);
+  auto* system = unseen->scene().CreateObject("Sparks")->AddComponent<ParticleSystem>();
+  system->rate = 30;
+  system->burstCount = 10;
+  system->Play();
+  unseen->AdvanceFrames(30);
+  EXPECT_TRUE(system->isEmitting());
+  EXPECT_EQ(system->particleCount(), 0);
+  unseen.reset();
+
+  auto seen = testing_support::MakeApp("particles-seen");
+  auto* drawn = seen->scene().CreateObject("Sparks")->AddComponent<ParticleSystem>();
+  drawn->rate = 30;
+  drawn->burstCount = 10;
+  drawn->lifetime = 100;
+  drawn->Play();
+  seen->AdvanceFrames(30);
+  EXPECT_EQ(drawn->particleCount(), 25) << "a drawn game makes its burst and its rate's particles";
+}

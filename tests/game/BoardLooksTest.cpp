@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -435,3 +436,98 @@ TEST_F(BoardLooksTest, ASolvedBoardCelebratesWithAWaveOfPopsAcrossItsPlugs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Effects of that name showing now (the particle manager's copies sit at the scene's top).
+int Showing(const engine::Scene& scene, const std::string& effect) {
+  int count = 0;
+  for (const engine::Transform* root : scene.roots()) {
+    if (root->gameObject().name() == effect + "(Clone)" && !root->gameObject().isDestroying()) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+// A set that connects throws its burst once, above its instrument (not again on the recheck of
+// a set that stays connected); the drop that solves the board throws the confetti too, and all
+// of it is gone before the result screen would come (2.5 s after the win).
+TEST_F(BoardLooksTest, AConnectingSetBurstsOnceAndASolvedBoardThrowsConfetti) {
+  LevelController* board = LiveBoard("Board1");
+  ASSERT_EQ(board->plugs.size(), 4u);
+  Plug& blue1 = *board->plugs[0];
+  Plug& blue2 = *board->plugs[1];
+  Plug& orange1 = *board->plugs[2];
+  Plug& orange2 = *board->plugs[3];
+  // Blue wants sockets 1 and 5, orange 2 and 4; 3 and 6 want nothing.
+  DragPlug(blue1, *board, 3);
+  DragPlug(orange1, *board, 2);
+  DragPlug(blue1, *board, 1);
+  DragPlug(blue2, *board, 6);
+  DragPlug(orange2, *board, 4);
+  ASSERT_TRUE(board->setPlugs[1]->isConnected);
+  ASSERT_FALSE(board->setPlugs[0]->isConnected);
+  EXPECT_EQ(Showing(app->scene(), "Connect"), 1) << "the orange set's connection";
+  app->AdvanceSeconds(0.8);
+  EXPECT_EQ(Showing(app->scene(), "Connect"), 0) << "the burst is over";
+  DragPlug(blue2, *board, 3);  // orange stays connected: no new burst
+  EXPECT_EQ(Showing(app->scene(), "Connect"), 0);
+  EXPECT_EQ(Showing(app->scene(), "Solved"), 0) << "no confetti before the board is solved";
+
+  PressDragRelease(blue2, board->holders[4]->transform().position());
+  app->AdvanceSeconds(0.8);
+  ASSERT_TRUE(board->WinChecker());
+  EXPECT_EQ(Showing(app->scene(), "Connect"), 1) << "the blue set's connection";
+  EXPECT_EQ(Showing(app->scene(), "Solved"), 1);
+  const engine::GameObject* confetti = nullptr;
+  for (const engine::Transform* root : app->scene().roots()) {
+    if (root->gameObject().name() == "Solved(Clone)") confetti = &root->gameObject();
+  }
+  ASSERT_NE(confetti, nullptr);
+  EXPECT_GT(confetti->transform().position().y, board->plugs[0]->transform().position().y)
+      << "the confetti starts above the plugs";
+  app->AdvanceSeconds(1.7);
+  EXPECT_EQ(Showing(app->scene(), "Connect") + Showing(app->scene(), "Solved"), 0)
+      << "effects outlast the time before the result screen";
+}
+
+namespace {
+
+// How far apart two points of one looping pass are, as shares of the pass (0 to 0.5).
+double PassDistance(double a, double b) {
+  const double d = std::fmod(std::abs(a - b), 1.0);
+  return std::min(d, 1.0 - d);
+}
+
+}  // namespace
+
+// However late a set connects, its instrument's "Play" joins the beat where the board's beat
+// grid is, spans its beats, and stays with the beat as it plays on.
+TEST_F(BoardLooksTest, APlayingInstrumentKeepsTimeWithItsSetsBeat) {
+  LevelController* board = LiveBoard("Board1");
+  SetPlug& fanSet = *board->setPlugs[0];
+  LightBulb& fan = *fanSet.GetLightBulb();
+  ASSERT_NE(fanSet.ItemBeat(), nullptr);
+  ASSERT_NE(fanSet.ItemBeat()->clip, nullptr);
+  const engine::AnimationClip* play = fan.anim->Clip("Play");
+  ASSERT_NE(play, nullptr);
+  fan.playBeats = 2;
+  const double beat = fanSet.ItemBeat()->clip->lengthSeconds() / SetPlug::BEATS_PER_LOOP;
+  const double pass = 2 * beat;
+  const auto where = [&] { return std::fmod(app->clock().realTime() - board->BeatGridStart(), pass) / pass; };
+  for (const double late : {0.37, 1.1, 2.9}) {
+    SCOPED_TRACE(late);
+    app->AdvanceSeconds(late);
+    MatchAll(fanSet, true);
+    game->SoundCheck();
+    ASSERT_EQ(fan.anim->currentState(), "Play");
+    EXPECT_NEAR(fan.anim->speed, play->length / pass, 1e-4) << "one pass spans two beats";
+    EXPECT_LT(PassDistance(fan.anim->normalizedTime(), where()), 0.01) << "joined off the beat";
+    app->AdvanceSeconds(beat * 1.5);
+    EXPECT_LT(PassDistance(fan.anim->normalizedTime(), where()), 0.02) << "drifted off the beat";
+    MatchAll(fanSet, false);
+    game->SoundCheck();
+    EXPECT_FLOAT_EQ(fan.anim->speed, 1) << "the rest pose at its own pace";
+  }
+}

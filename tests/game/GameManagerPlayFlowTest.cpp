@@ -169,7 +169,8 @@ TEST_F(GameManagerPlayFlow, TimeTrialBoardWonGainsFourSecondsAndTheClockStandsSt
   gm->StartGame(true);
   ASSERT_TRUE(UntilLive());
   ASSERT_NE(board(), nullptr);
-  const LevelController* first = board();
+  // A handle, not an address: the next board may well be made where the first one was.
+  const engine::Ref<LevelController> first = board();
 
   gm->timeTrialCurrTimeLimit = 2;
   MatchEveryPlug();
@@ -187,7 +188,8 @@ TEST_F(GameManagerPlayFlow, TimeTrialBoardWonGainsFourSecondsAndTheClockStandsSt
     ASSERT_LT(app->clock().realTime(), 600.0);
     app->AdvanceFrame();
   }
-  EXPECT_NE(board(), first);
+  EXPECT_FALSE(first) << "the first board was not replaced";
+  EXPECT_NE(board(), nullptr);
   EXPECT_NEAR(gm->timeTrialCurrTimeLimit, 6, 0.02);
   app->AdvanceSeconds(2.0);
   EXPECT_FALSE(trialPanel->increaseTime->activeSelf());

@@ -222,3 +222,19 @@ TEST_F(ParticleManagerTest, EffectsShowingGoWithTheManager) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game that draws no frames neither loads nor makes an effect; drawn again, it does.
+TEST_F(ParticleManagerTest, AGameThatDrawsNoFramesMakesNoEffect) {
+  engine::ParticleSystem::SetDrawn(false);
+  manager->StartParticle("Plug", {0, 0, 0}, engine::QuatFromEuler({0, 0, 0}), 1.2f);
+  app->AdvanceFrames(10);
+  EXPECT_EQ(manager->activeCount(), 0);
+  engine::ParticleSystem::SetDrawn(true);
+  manager->StartParticle("Plug", {0, 0, 0}, engine::QuatFromEuler({0, 0, 0}), 1.2f);
+  app->AdvanceFrames(10);
+  EXPECT_EQ(manager->activeCount(), 1);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MaterialTable.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/EnumNames.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,8 @@
 #include "tests/look/LookGame.h"
 
 namespace {
+
+bool SamePixel(const GalleryPicture& a, const GalleryPicture& b, int x, int y, int tolerance);
 
 using Rgb = std::array<float, 3>;
 
@@ -184,6 +187,46 @@ TEST_F(PixelProbe, AConnectedInstrumentLooksLitAndAnUnconnectedOneGrey) {
   expectLooks("one set connected");
   ASSERT_EQ(game->Play("drag-plug 4 socket 4\nwait 0.6\n"), "");
   expectLooks("both connected");
+}
+
+// Once a set connects, its instrument's lights and smoke show on the board: taking them away
+// changes a fair patch of the picture round and above the instrument.
+TEST_F(PixelProbe, AConnectedInstrumentsLightsAndSmokeShowOnTheBoard) {
+  Start();
+  if (!game) return;
+  ASSERT_EQ(game->Play(std::string(kToBoard) + "drag-plug 4 socket 1\nwait 1\ndrag-plug 1 socket 3\nwait 1.5\n"), "");
+  ASSERT_NE(board(), nullptr);
+  LightBulb* bulb = nullptr;
+  for (const engine::Ref<SetPlug>& set : board()->setPlugs) {
+    if (set->isConnected) bulb = set->GetLightBulb();
+  }
+  ASSERT_NE(bulb, nullptr) << "a set is connected";
+  ASSERT_NE(bulb->skinnedMeshRenderer, nullptr);
+  const GalleryPicture lit = game->Frame();
+  for (const engine::Ref<engine::ParticleSystem>& effect : bulb->lightEffect) {
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->isEmitting());
+    effect->Stop();
+    effect->Clear();
+  }
+  ASSERT_NE(bulb->particleSmoke, nullptr);
+  EXPECT_TRUE(bulb->particleSmoke->activeSelf());
+  bulb->particleSmoke->SetActive(false);
+  game->Still();
+  const GalleryPicture plain = game->Frame();
+  // The square round the instrument's body and as much again above it.
+  const engine::Vec3 at = game->OnScreen(bulb->skinnedMeshRenderer->transform().position());
+  long changed = 0, all = 0;
+  for (int y = static_cast<int>(at.y) - 110; y <= static_cast<int>(at.y) + 50; ++y) {
+    for (int x = static_cast<int>(at.x) - 70; x <= static_cast<int>(at.x) + 70; ++x) {
+      if (x < 0 || y < 0 || x >= lit.width || y >= lit.height) continue;
+      ++all;
+      if (!SamePixel(lit, plain, x, y, 12)) ++changed;
+    }
+  }
+  ASSERT_GT(all, 0);
+  EXPECT_GT(static_cast<double>(changed) / static_cast<double>(all), 0.04)
+      << changed << " of " << all << " pixels show the lights and the smoke";
 }
 
 // The shadow switch (the E key) takes the plugs' shadows off the board and puts them back.

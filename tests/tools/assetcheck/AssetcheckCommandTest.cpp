@@ -33,7 +33,7 @@ CommandRun Assetcheck(std::vector<std::string> args) {
 TEST(AssetcheckCommand, CleanContentExitsZeroWithTheSummaryOnly) {
   const CommandRun run = Assetcheck({"--assets", assetcheck_test::kPlayFixture.string(), "--skip-label-sprites"});
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(run.out, "assetcheck: no problems (40 maps, 29 templates, 2 boards, 16 screens, 15 sound effects)\n");
+  EXPECT_EQ(run.out, "assetcheck: no problems (40 maps, 31 templates, 2 boards, 16 screens, 15 sound effects)\n");
 }
 
 TEST(AssetcheckCommand, ProblemsExitOneWithALinePerProblemThenTheSummary) {
@@ -45,7 +45,7 @@ TEST(AssetcheckCommand, ProblemsExitOneWithALinePerProblemThenTheSummary) {
   EXPECT_EQ(run.out,
             "Data/Map/default/12.txt: missing: map 12 of the campaign cannot be read\n"
             "Prefabs/UI/Lose.prefab.json: missing: the UI manager loads this screen at start-up\n"
-            "assetcheck: 2 problems in 2 files (39 maps, 28 templates, 2 boards, 15 screens, 15 sound effects)\n");
+            "assetcheck: 2 problems in 2 files (39 maps, 30 templates, 2 boards, 15 screens, 15 sound effects)\n");
 }
 
 struct BadArguments {
