@@ -1,6 +1,7 @@
 #include "game/ui/ScreenComponents.h"
 
 #include "game/ui/CollapsingColumn.h"
+#include "game/ui/FadesWith.h"
 #include "game/ui/PopIn.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UIGameplayMove.h"
@@ -32,4 +33,5 @@ void RegisterScreenComponents() {
   UIGetInstrument::RegisterType();
   PopIn::RegisterType();
   CollapsingColumn::RegisterType();
+  FadesWith::RegisterType();
 }
