@@ -317,6 +317,10 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   BoardSkin* boards = ui()->GetBoardSkin();
   ASSERT_TRUE(boards && boards->price && boards->disable);
   ASSERT_TRUE(boards->disable->activeInHierarchy());
+  // The grey face covers the whole button, lip and all, so no strip of its colour shows.
+  const engine::Rect buyButton = engine::RectTransform::ScreenRectOf(boards->disable->transform().parent()->gameObject());
+  EXPECT_TRUE(Inside(buyButton, engine::RectTransform::ScreenRectOf(*boards->disable), 0.5f))
+      << "the greyed buy button shows its colour past its grey face";
   const auto& drawnList = frame().ui.elements;
   const auto price = std::find_if(drawnList.begin(), drawnList.end(), [&](const engine::UiElement& element) {
     return element.object == &boards->price->gameObject();
