@@ -297,10 +297,12 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   Show(UISTATE::SETTINGS);
   ExpectCoversTheScreen(*ui()->settings, 0.5f, "settings");
   ExpectLaidOutWell("settings");
+  ExpectNothingPeeksUnderTheDim(*ui()->settings, "settings");
   Show(UISTATE::MENU);
   Show(UISTATE::LEAVE);
   ExpectCoversTheScreen(*ui()->leaveConfirm, 0.5f, "leave");
   ExpectLaidOutWell("leave");
+  ExpectNothingPeeksUnderTheDim(*ui()->leaveConfirm, "leave");
   Show(UISTATE::MENU);
   Show(UISTATE::SHOP);
   for (const auto& [tab, name] : std::vector<std::pair<void (UIShop::*)(), const char*>>{
@@ -338,6 +340,7 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   Show(UISTATE::RESULT);
   ExpectCoversTheScreen(*ui()->result, 0.5f, "result");
   ExpectLaidOutWell("result");
+  ExpectNothingPeeksUnderTheDim(*ui()->result, "result");
   ExpectSpritesOnTheBaseline(*ui()->GetUIResult()->rewardText, "result");
   ui()->GetInstrument(true);
   app->AdvanceSeconds(0.6);
@@ -350,12 +353,14 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   Show(UISTATE::LOSE);
   ExpectCoversTheScreen(*ui()->lose, 0.5f, "lose");
   ExpectLaidOutWell("lose over the limited-move panel");
+  ExpectNothingPeeksUnderTheDim(*ui()->lose, "lose over the limited-move panel");
   Show(UISTATE::MENU);
   gm()->isLimitMove = false;
   Show(UISTATE::INGAME_TIME);
   ExpectLaidOutWell("time-trial panel");
   Show(UISTATE::RESULT_TIME);
   ExpectLaidOutWell("time-trial result");
+  ExpectNothingPeeksUnderTheDim(*ui()->resultTime, "time-trial result");
   ExpectSpritesOnTheBaseline(*ui()->GetUIResultTime()->rewardText, "time-trial result");
 
   // The curtain of the way home covers everything until it fades.
