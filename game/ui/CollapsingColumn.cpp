@@ -18,6 +18,8 @@ void CollapsingColumn::Awake() {
   std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.top < b.top; });
 }
 
+void CollapsingColumn::OnEnable() { Arrange(); }
+
 void CollapsingColumn::LateUpdate() { Arrange(); }
 
 void CollapsingColumn::Arrange() {

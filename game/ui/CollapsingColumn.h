@@ -22,6 +22,8 @@ class CollapsingColumn : public engine::Component {
 
  protected:
   void Awake() override;
+  // Arranged as the panel shows, so its first frame is drawn (and tapped) laid out already.
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:

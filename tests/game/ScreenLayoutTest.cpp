@@ -401,9 +401,17 @@ TEST_P(ScreenLayout, TheLoseCardIsWholeWithOrWithoutItsInstrument) {
     Show(UISTATE::INGAME);
     // A board is lost only after moves, and the first move puts the hint away.
     ui()->SetActiveTutorial(false);
-    Show(UISTATE::LOSE);
+    ui()->UIState(UISTATE::LOSE, 0);
+    ASSERT_TRUE(app->AdvanceUntil([] { return ui()->lose->activeInHierarchy(); }, 5)) << where;
     const UILose* lose = ui()->GetUILose();
     ASSERT_TRUE(lose->retry && lose->instrumentImg[0]);
+    // Laid out from its first frame: a tap as soon as the screen takes taps lands on the button
+    // where it stays, not where it stood before the card closed up.
+    const engine::Rect firstRetry = engine::RectTransform::ScreenRectOf(lose->retry->gameObject());
+    ASSERT_TRUE(UntilState(UISTATE::LOSE, 5)) << where;
+    app->AdvanceSeconds(0.6);
+    const engine::Rect settledRetry = engine::RectTransform::ScreenRectOf(lose->retry->gameObject());
+    EXPECT_NEAR(firstRetry.y, settledRetry.y, 0.5f) << where << ": the retry button moves after the screen opens";
     EXPECT_EQ(lose->instrumentImg[0]->gameObject().activeInHierarchy(), level == 7) << where;
     ExpectLaidOutWell(where);
     ExpectNoEmptyBand(lose->retry->transform().parent()->gameObject(), 150, where);
