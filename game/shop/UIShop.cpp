@@ -41,7 +41,8 @@ SJ_REGISTER_COMPONENT(UIShop, "UIShop") {
       .Add("wire", &UIShop::wire)
       .Add("board", &UIShop::board)
       .Add("tabImg", &UIShop::tabImg)
-      .Add("tabSpr", &UIShop::tabSpr);
+      .Add("tabSpr", &UIShop::tabSpr)
+      .Add("tabCaptions", &UIShop::tabCaptions);
   fields.Operation("Init", &UIShop::Init)
       .Operation("EnableUIShop", &UIShop::EnableUIShop)
       .Operation("Home", &UIShop::Home)
@@ -110,6 +111,9 @@ void UIShop::ShowTabSprite(int index) {
   }
   for (const engine::Ref<engine::Image>& image : tabImg) {
     if (image) image->sprite = tabSpr[index];
+  }
+  for (std::size_t i = 0; i < tabCaptions.size(); ++i) {
+    if (engine::GameObject* caption = tabCaptions[i].get()) caption->SetActive(static_cast<int>(i) == index);
   }
 }
 

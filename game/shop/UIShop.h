@@ -36,6 +36,9 @@ class UIShop : public engine::Component {
   engine::Ref<engine::Button> board;
   std::vector<engine::Ref<engine::Image>> tabImg;
   std::vector<std::shared_ptr<engine::Sprite>> tabSpr;  // [0] board, [1] wire, [2] pattern active
+  // The word of the active tab where its hidden button was, in the same order as tabSpr: only
+  // the active one is shown, so every tab reads as a word whichever is active.
+  std::vector<engine::Ref<engine::GameObject>> tabCaptions;
 
   void Init();
   void EnableUIShop();
@@ -47,7 +50,7 @@ class UIShop : public engine::Component {
   engine::Animator* Anim() const { return anim.get(); }
 
  private:
-  // Every tabImg shows tabSpr[index].
+  // Every tabImg shows tabSpr[index], and tabCaptions[index] alone is shown.
   void ShowTabSprite(int index);
   // The tab's panel (its parent) moves in front of its siblings 0.4 s of real time later.
   void BringToFrontLater(const engine::Ref<engine::Button>& tab);

@@ -62,6 +62,12 @@ void AnimateFill(engine::Image* image, float to, float seconds, std::function<vo
   if (done) tween.OnComplete(std::move(done));
 }
 
+void ShowOfferCaptions(const std::vector<engine::Ref<engine::Text>>& captions, bool tripleAds) {
+  for (const engine::Ref<engine::Text>& caption : captions) {
+    if (engine::Text* label = caption.get()) label->SetText(tripleAds ? "x3" : "x2");
+  }
+}
+
 std::string PercentText(int percent) { return std::to_string(percent) + "%"; }
 
 void ShowProgressDisplay(engine::GameObject* display, engine::Text* percent, bool shown) {

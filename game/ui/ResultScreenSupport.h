@@ -32,6 +32,9 @@ void StopFill(engine::Image* image);
 // Animates the fill amount to `to` over `seconds` of real time, linear, targeted on the image.
 void AnimateFill(engine::Image* image, float to, float seconds, std::function<void()> done = {});
 
+// Writes the offer, "x3" when `tripleAds` else "x2", into every caption.
+void ShowOfferCaptions(const std::vector<engine::Ref<engine::Text>>& captions, bool tripleAds);
+
 // "<n>%".
 std::string PercentText(int percent);
 

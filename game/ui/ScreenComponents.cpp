@@ -1,5 +1,7 @@
 #include "game/ui/ScreenComponents.h"
 
+#include "game/ui/CollapsingColumn.h"
+#include "game/ui/FadesWith.h"
 #include "game/ui/PopIn.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UIGameplayMove.h"
@@ -30,4 +32,6 @@ void RegisterScreenComponents() {
   UILose::RegisterType();
   UIGetInstrument::RegisterType();
   PopIn::RegisterType();
+  CollapsingColumn::RegisterType();
+  FadesWith::RegisterType();
 }

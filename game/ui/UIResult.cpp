@@ -33,6 +33,7 @@ SJ_REGISTER_COMPONENT(UIResult, "UIResult") {
       .Add("percent", &UIResult::percent)
       .Add("ads2x", &UIResult::ads2x)
       .Add("ads3x", &UIResult::ads3x)
+      .Add("offerCaptions", &UIResult::offerCaptions)
       .Add("temp", &UIResult::temp)
       .Add("tempTotalCoin", &UIResult::tempTotalCoin)
       .Add("getCoin", &UIResult::getCoin)
@@ -77,6 +78,7 @@ void UIResult::EnableUIResult() {
   tripleAds = engine::Random::Value() > 0.5f;
   ScreenKit::SetActive(ads2x.get(), !tripleAds);
   ScreenKit::SetActive(ads3x.get(), tripleAds);
+  ShowOfferCaptions(offerCaptions, tripleAds);
 
   // A count of an earlier opening has no say over this one.
   StopPercentage();

@@ -51,6 +51,7 @@ SJ_REGISTER_COMPONENT(UIResultTime, "UIResultTime") {
       .Add("bestBoardComplete", &UIResultTime::bestBoardComplete)
       .Add("ads2x", &UIResultTime::ads2x)
       .Add("ads3x", &UIResultTime::ads3x)
+      .Add("offerCaptions", &UIResultTime::offerCaptions)
       .Add("temp", &UIResultTime::temp)
       .Add("tempTotalCoin", &UIResultTime::tempTotalCoin)
       .Add("getCoin", &UIResultTime::getCoin)
@@ -103,6 +104,7 @@ void UIResultTime::EnableUIResult() {
   tripleAds = engine::Random::Value() > 0.5f;
   ScreenKit::SetActive(ads2x.get(), !tripleAds);
   ScreenKit::SetActive(ads3x.get(), tripleAds);
+  ShowOfferCaptions(offerCaptions, tripleAds);
 }
 
 void UIResultTime::WatchAds() {

@@ -27,6 +27,9 @@ class UIResultTime : public engine::Component {
   engine::Ref<engine::Text> bestBoardComplete;
   engine::Ref<engine::GameObject> ads2x;
   engine::Ref<engine::GameObject> ads3x;
+  // The offer written again on every video button beyond the first ("x2" or "x3"), so no
+  // button that pays the offer shows its icon alone.
+  std::vector<engine::Ref<engine::Text>> offerCaptions;
   int temp = 0;
   int tempTotalCoin = 0;
   std::vector<engine::Ref<engine::RectTransform>> getCoin;

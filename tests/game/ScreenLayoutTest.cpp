@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -204,6 +205,68 @@ class ScreenLayout : public testing::TestWithParam<Aspect>, protected DrawnGame 
     EXPECT_NEAR(spriteFoot, letterFoot, 1.5f) << where << ": \"" << label.text() << "\"";
   }
 
+  // What lies under a screen's dim stays apart from what the screen draws over it: a caption or
+  // a button under the dim never peeks out from under a picture or caption above the dim (the
+  // lose screen's balance half over the move panel's retry button), so nothing seems to overlap.
+  // Only a picture that hides it whole, opaque, may lie over it.
+  void ExpectNothingPeeksUnderTheDim(const engine::GameObject& dim, const std::string& where) {
+    const auto& elements = frame().ui.elements;
+    const engine::UiElement* backdrop = ElementOf(dim);
+    ASSERT_NE(backdrop, nullptr) << where << ": " << dim.path() << " is not drawn";
+    const std::size_t first = static_cast<std::size_t>(backdrop - elements.data());
+    for (std::size_t under = 0; under < first; ++under) {
+      const engine::GameObject& object = *elements[under].object;
+      if (!elements[under].isText && !object.GetComponent<engine::Selectable>()) continue;
+      const engine::Rect ink = InkOf(elements[under]);
+      for (std::size_t over = first + 1; over < elements.size(); ++over) {
+        const engine::UiElement& cover = elements[over];
+        const float alpha = frame().ui.quads[static_cast<std::size_t>(cover.firstQuad)].color.a;
+        if (alpha < 0.05f) continue;  // a clear input blocker draws nothing
+        const engine::Rect coverInk = cover.isText ? InkOf(cover) : cover.rect;
+        if (!Intersect(ink, coverInk, drawn_frame::kInkSlack)) continue;
+        const bool hiddenWhole = !cover.isText && alpha >= 0.99f && Inside(ink, cover.rect, 0);
+        EXPECT_TRUE(hiddenWhole) << where << ": " << object.path() << " under the dim peeks out from under "
+                                 << cover.object->path();
+      }
+    }
+  }
+
+  // A card laid out with no hole in it: between the top of its first row and the foot of its last,
+  // no band across the card more than `most` reference units high is left empty.
+  void ExpectNoEmptyBand(const engine::GameObject& card, float most, const std::string& where) {
+    std::vector<std::pair<float, float>> spans;
+    const auto& elements = frame().ui.elements;
+    for (const engine::UiElement& element : elements) {
+      if (element.object == &card || !element.object->transform().IsChildOf(card.transform())) continue;
+      const engine::Rect ink = InkOf(element);
+      if (ink.height > 0) spans.emplace_back(ink.y, ink.y + ink.height);
+    }
+    ASSERT_FALSE(spans.empty()) << where;
+    std::sort(spans.begin(), spans.end());
+    float reached = spans.front().first;
+    for (const auto& [top, foot] : spans) {
+      EXPECT_LE(top - reached, most * Scale()) << where << ": " << card.path() << " is empty from " << reached
+                                               << " to " << top;
+      reached = std::max(reached, foot);
+    }
+  }
+
+  // The labels drawn inside `object`'s rect or its descendants that a player can read.
+  std::vector<std::string> ReadableTextsIn(const engine::GameObject& object) const {
+    std::vector<std::string> texts;
+    const auto& elements = frame().ui.elements;
+    const engine::Rect box = engine::RectTransform::ScreenRectOf(object);
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+      if (!elements[e].isText) continue;
+      const engine::GameObject& label = *elements[e].object;
+      const engine::Rect ink = InkOf(elements[e]);
+      const bool within = &label == &object || label.transform().IsChildOf(object.transform()) ||
+                          Inside(ink, box, drawn_frame::kInkSlack);
+      if (within && Readable(e, ink)) texts.push_back(label.GetComponent<engine::Text>()->text());
+    }
+    return texts;
+  }
+
   std::shared_ptr<engine::Font> font;
   mutable std::string coveredBy_;  // what Readable last found over a label
 };
@@ -234,10 +297,12 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   Show(UISTATE::SETTINGS);
   ExpectCoversTheScreen(*ui()->settings, 0.5f, "settings");
   ExpectLaidOutWell("settings");
+  ExpectNothingPeeksUnderTheDim(*ui()->settings, "settings");
   Show(UISTATE::MENU);
   Show(UISTATE::LEAVE);
   ExpectCoversTheScreen(*ui()->leaveConfirm, 0.5f, "leave");
   ExpectLaidOutWell("leave");
+  ExpectNothingPeeksUnderTheDim(*ui()->leaveConfirm, "leave");
   Show(UISTATE::MENU);
   Show(UISTATE::SHOP);
   for (const auto& [tab, name] : std::vector<std::pair<void (UIShop::*)(), const char*>>{
@@ -254,6 +319,10 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   BoardSkin* boards = ui()->GetBoardSkin();
   ASSERT_TRUE(boards && boards->price && boards->disable);
   ASSERT_TRUE(boards->disable->activeInHierarchy());
+  // The grey face covers the whole button, lip and all, so no strip of its colour shows.
+  const engine::Rect buyButton = engine::RectTransform::ScreenRectOf(boards->disable->transform().parent()->gameObject());
+  EXPECT_TRUE(Inside(buyButton, engine::RectTransform::ScreenRectOf(*boards->disable), 0.5f))
+      << "the greyed buy button shows its colour past its grey face";
   const auto& drawnList = frame().ui.elements;
   const auto price = std::find_if(drawnList.begin(), drawnList.end(), [&](const engine::UiElement& element) {
     return element.object == &boards->price->gameObject();
@@ -271,6 +340,7 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   Show(UISTATE::RESULT);
   ExpectCoversTheScreen(*ui()->result, 0.5f, "result");
   ExpectLaidOutWell("result");
+  ExpectNothingPeeksUnderTheDim(*ui()->result, "result");
   ExpectSpritesOnTheBaseline(*ui()->GetUIResult()->rewardText, "result");
   ui()->GetInstrument(true);
   app->AdvanceSeconds(0.6);
@@ -283,12 +353,14 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   Show(UISTATE::LOSE);
   ExpectCoversTheScreen(*ui()->lose, 0.5f, "lose");
   ExpectLaidOutWell("lose over the limited-move panel");
+  ExpectNothingPeeksUnderTheDim(*ui()->lose, "lose over the limited-move panel");
   Show(UISTATE::MENU);
   gm()->isLimitMove = false;
   Show(UISTATE::INGAME_TIME);
   ExpectLaidOutWell("time-trial panel");
   Show(UISTATE::RESULT_TIME);
   ExpectLaidOutWell("time-trial result");
+  ExpectNothingPeeksUnderTheDim(*ui()->resultTime, "time-trial result");
   ExpectSpritesOnTheBaseline(*ui()->GetUIResultTime()->rewardText, "time-trial result");
 
   // The curtain of the way home covers everything until it fades.
@@ -297,6 +369,97 @@ TEST_P(ScreenLayout, EveryScreenFitsWithItsTextReadableAndNothingCutOff) {
   const engine::GameObject* curtain = ui()->GetUITransition()->background ? &ui()->GetUITransition()->background->gameObject() : nullptr;
   ASSERT_NE(curtain, nullptr);
   ExpectCoversTheScreen(*curtain, 1, "transition");
+  // What is drawn on the curtain clears with it, never left standing over the new screen.
+  int midFade = 0;
+  ASSERT_TRUE(app->AdvanceUntil(
+      [&] {
+        if (!ui()->transition->activeInHierarchy()) return true;
+        const float share = ui()->GetUITransition()->background->color.a;
+        int decorations = 0;
+        for (const engine::UiElement& element : frame().ui.elements) {
+          if (!element.object->transform().IsChildOf(curtain->transform())) continue;
+          ++decorations;
+          EXPECT_LE(frame().ui.quads[static_cast<std::size_t>(element.firstQuad)].color.a, share + 0.02f)
+              << element.object->path() << " stands out of the fading curtain";
+        }
+        if (decorations > 0 && share > 0.1f && share < 0.9f) ++midFade;
+        return false;
+      },
+      5));
+  EXPECT_GT(midFade, 0) << "the curtain was never seen with its pictures half faded";
+}
+
+// The lose card reads as one panel with the instrument's progress and without it (level 1 has
+// no instrument before it; past the last instrument there is none to show): no hole where the
+// instrument would be, and nothing under the dim seems to lie under the card's pieces.
+TEST_P(ScreenLayout, TheLoseCardIsWholeWithOrWithoutItsInstrument) {
+  ASSERT_TRUE(UntilState(UISTATE::MENU));
+  gm()->isLimitMove = true;
+  for (const int level : {1, 7, 40}) {
+    const std::string where = "lose on level " + std::to_string(level);
+    gm()->Level(level);
+    Show(UISTATE::INGAME);
+    // A board is lost only after moves, and the first move puts the hint away.
+    ui()->SetActiveTutorial(false);
+    ui()->UIState(UISTATE::LOSE, 0);
+    ASSERT_TRUE(app->AdvanceUntil([] { return ui()->lose->activeInHierarchy(); }, 5)) << where;
+    const UILose* lose = ui()->GetUILose();
+    ASSERT_TRUE(lose->retry && lose->instrumentImg[0]);
+    // Laid out from its first frame: a tap as soon as the screen takes taps lands on the button
+    // where it stays, not where it stood before the card closed up.
+    const engine::Rect firstRetry = engine::RectTransform::ScreenRectOf(lose->retry->gameObject());
+    ASSERT_TRUE(UntilState(UISTATE::LOSE, 5)) << where;
+    app->AdvanceSeconds(0.6);
+    const engine::Rect settledRetry = engine::RectTransform::ScreenRectOf(lose->retry->gameObject());
+    EXPECT_NEAR(firstRetry.y, settledRetry.y, 0.5f) << where << ": the retry button moves after the screen opens";
+    EXPECT_EQ(lose->instrumentImg[0]->gameObject().activeInHierarchy(), level == 7) << where;
+    ExpectLaidOutWell(where);
+    ExpectNoEmptyBand(lose->retry->transform().parent()->gameObject(), 150, where);
+    ExpectNothingPeeksUnderTheDim(*ui()->lose, where);
+    Show(UISTATE::MENU);
+  }
+}
+
+// Every video button of a result screen says what it pays, the same offer on each.
+TEST_P(ScreenLayout, EveryVideoButtonSaysItsOffer) {
+  ASSERT_TRUE(UntilState(UISTATE::MENU));
+  gm()->isLimitMove = false;
+  // A level whose result does not fill an instrument, so no reward pop-up opens over the offer.
+  gm()->Level(3);
+  const auto expectCaptions = [&](const std::array<engine::Ref<engine::Button>, 2>& buttons, bool tripleAds,
+                                  const std::string& where) {
+    for (const engine::Ref<engine::Button>& button : buttons) {
+      ASSERT_TRUE(button) << where;
+      EXPECT_EQ(ReadableTextsIn(button->gameObject()), std::vector<std::string>{tripleAds ? "x3" : "x2"})
+          << where << ": " << button->gameObject().path() << ", the last label covered lay under " << coveredBy_;
+    }
+  };
+  // Openings enough to see both offers at least once in the seeded draw.
+  for (int opening = 0; opening < 4; ++opening) {
+    Show(UISTATE::INGAME);
+    Show(UISTATE::RESULT);
+    expectCaptions(ui()->GetUIResult()->watchAds, ui()->GetUIResult()->tripleAds, "result");
+    Show(UISTATE::MENU);
+  }
+  Show(UISTATE::INGAME_TIME);
+  Show(UISTATE::RESULT_TIME);
+  expectCaptions(ui()->GetUIResultTime()->watchAds, ui()->GetUIResultTime()->tripleAds, "time-trial result");
+}
+
+// Each of the shop's tabs shows its word whichever is active; the active one differs by its look.
+TEST_P(ScreenLayout, EveryShopTabSaysItsWord) {
+  ASSERT_TRUE(UntilState(UISTATE::MENU));
+  Show(UISTATE::SHOP);
+  UIShop* shop = ui()->uiShop.get();
+  ASSERT_TRUE(shop && !shop->tabImg.empty() && shop->tabImg[0]);
+  for (const auto& [tab, name] : std::vector<std::pair<void (UIShop::*)(), const char*>>{
+           {&UIShop::Wire, "wires"}, {&UIShop::Board, "boards"}, {&UIShop::Pattern, "patterns"}}) {
+    (shop->*tab)();
+    app->AdvanceSeconds(1.2);
+    std::vector<std::string> words = ReadableTextsIn(shop->tabImg[0]->gameObject());
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"BOARD", "PATTERN", "WIRE"})) << "with the " << name << " tab active";
+  }
 }
 
 // The payout's coin icons leave from the reward the screen shows and land on its coin bar.

@@ -52,6 +52,9 @@ std::vector<SpriteRecipe> Sprites() {
   Add(list, "UI/Burst", 128, 128, 1, [](Canvas& c) { ui::PaintBurst(c); });
   Add(list, "UI/Marker", 40, 30, 1, [](Canvas& c) { ui::PaintMarker(c); });
   Add(list, "UI/StepOff", 50, 18, 2, [](Canvas& c) { ui::PaintStep(c, false); });
+  // The transition curtain's backdrop: the game's blue deepening into its purple, stretched over
+  // any screen shape.
+  Add(list, "UI/Curtain", 32, 256, 1, [](Canvas& c) { ui::PaintCurtain(c); });
   Add(list, "UI/StepOn", 50, 18, 2, [](Canvas& c) { ui::PaintStep(c, true); });
 
   // Icons.

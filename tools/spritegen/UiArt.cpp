@@ -109,6 +109,12 @@ void PaintStep(Canvas& canvas, bool reached) {
               palette::White.WithAlpha(0.55f));
 }
 
+void PaintCurtain(Canvas& canvas) {
+  const float h = canvas.height();
+  // Past the edges, so no pixel of the rim is half clear when the picture is stretched.
+  canvas.Fill(Inset(canvas, -2, 0), Canvas::Vertical(palette::Blue, palette::Purple, 0, h));
+}
+
 void PaintTileNormal(Canvas& canvas) { canvas.Fill(Inset(canvas, 4, 18).Outline(2.5f), Rgba::Hex("#D3D9E3")); }
 
 void PaintTileSelected(Canvas& canvas) {
@@ -132,10 +138,8 @@ void PaintTabTrack(Canvas& canvas, int active) {
   const float slot = w / 3;
   const P centre{slot * (static_cast<float>(active) + 0.5f), h / 2};
   canvas.Fill(Shape::Box(centre + P{0, 2}, {slot / 2 - 6, h / 2 - 6}, h / 2 - 6), palette::Lip);
+  // The raised slot stays blank: the shop writes the active tab's word on it, in the tab's tint.
   canvas.Fill(Shape::Box(centre, {slot / 2 - 6, h / 2 - 7}, h / 2 - 7), palette::White);
-  const Rgba tints[3] = {palette::Blue, palette::Orange, palette::Purple};
-  const Shape marks[3] = {icons::Plug(), icons::Cable(), icons::Board()};
-  canvas.Fill(icons::Place(marks[active], centre, h * 0.6f), tints[active]);
 }
 
 }  // namespace spritegen::ui

@@ -21,6 +21,8 @@ void PaintBurst(Canvas& canvas);
 // An upward triangle: the marker under the level being played.
 void PaintMarker(Canvas& canvas);
 void PaintStep(Canvas& canvas, bool reached);
+// A top-to-bottom gradient over the whole canvas, edge to edge, for a full-screen backdrop.
+void PaintCurtain(Canvas& canvas);
 
 // Shop tile frames: the resting outline, the selected one (green, with a tick), the face
 // behind a tile's picture, and the highlight that jumps between locked tiles.
@@ -28,7 +30,7 @@ void PaintTileNormal(Canvas& canvas);
 void PaintTileSelected(Canvas& canvas);
 void PaintTileFace(Canvas& canvas);
 void PaintTileHighlight(Canvas& canvas);
-// The tab track with slot `active` (0 pattern, 1 wire, 2 board) raised.
+// The tab track with slot `active` (0 pattern, 1 wire, 2 board) raised, blank for the tab's word.
 void PaintTabTrack(Canvas& canvas, int active);
 
 }  // namespace spritegen::ui
