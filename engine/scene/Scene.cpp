@@ -153,15 +153,7 @@ void Scene::RunHooks(FrameHook which, void (Component::*hook)()) {
   const std::size_t count = behaviours_.size();
   const std::uint8_t bit = HookBit(which);
   HookList& list = ticking_[static_cast<std::size_t>(which)];
-  if (list.stale) {
-    list.components.clear();
-    for (Component* component : behaviours_) {
-      if (component && component->started_ && !(component->idleHooks_ & bit) && component->isActiveAndEnabled()) {
-        list.components.push_back(component);
-      }
-    }
-    list.stale = false;
-  }
+  if (list.stale) RefreshTicking();
   // While nothing changes, the list is exactly who the full check would pick. Once a hook
   // changes something, the rest of the pass checks each component as it comes to it.
   const std::uint64_t changes = tickingChanges_;
@@ -174,6 +166,26 @@ void Scene::RunHooks(FrameHook which, void (Component::*hook)()) {
       return;
     }
   }
+}
+
+void Scene::RefreshTicking() {
+  // Whatever makes one list stale (a start, an activation, an enable, a destroy) makes all of
+  // them so, and each would walk every behaviour: one walk refills every stale list instead.
+  std::uint8_t staleHooks = 0;
+  for (std::size_t h = 0; h < std::size(ticking_); ++h) {
+    if (!ticking_[h].stale) continue;
+    staleHooks |= HookBit(static_cast<FrameHook>(h));
+    ticking_[h].components.clear();
+  }
+  for (Component* component : behaviours_) {
+    if (!component || !component->started_) continue;
+    const std::uint8_t wanted = staleHooks & static_cast<std::uint8_t>(~component->idleHooks_);
+    if (!wanted || !component->isActiveAndEnabled()) continue;
+    for (std::size_t h = 0; h < std::size(ticking_); ++h) {
+      if (wanted & HookBit(static_cast<FrameHook>(h))) ticking_[h].components.push_back(component);
+    }
+  }
+  for (HookList& list : ticking_) list.stale = false;
 }
 
 void Scene::RunHooksFrom(std::size_t first, std::size_t end, FrameHook which, void (Component::*hook)()) {

@@ -106,6 +106,8 @@ class Scene {
   void FreeObjectTree(GameObject* root);
   void RunHooks(FrameHook which, void (Component::*hook)());
   void RunHooksFrom(std::size_t first, std::size_t end, FrameHook which, void (Component::*hook)());
+  // Refills the stale hook lists from behaviours_.
+  void RefreshTicking();
   // Something changed that can alter which components tick: a Start, an enable, an
   // activation, a destroy, a component unlisted.
   void TickingChanged() {
