@@ -2,7 +2,6 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RopeSimulation.h"
-#include "engine/scene/ComponentAs.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -20,23 +19,19 @@ bool LayerSelected(int layer, int layerMask) {
 bool Physics::Raycast(const Scene& scene, const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask) {
   Collider* best = nullptr;
   float bestDistance = maxDistance;
-  for (Transform* root : scene.roots()) {
-    root->gameObject().VisitDepthFirst(false, [&](const GameObject& object) {
-      if (!LayerSelected(object.layer(), layerMask)) return true;
-      for (const auto& component : object.components()) {
-        if (component->isDestroying() || !component->enabled()) continue;
-        auto* collider = ComponentAs<Collider>(component.get());
-        if (!collider) continue;
-        float distance = 0.0f;
-        // Strictly nearer only, so a tie stays with the collider found first.
-        if (collider->Raycast(ray, bestDistance, &distance) && (!best || distance < bestDistance)) {
-          best = collider;
-          bestDistance = distance;
-        }
-      }
-      return true;
-    });
-  }
+  // The scene's index of colliders on active objects, in depth-first order, kept between
+  // changes to its hierarchy: a pointer is cast into the world every frame, and walking every
+  // object for it cost more than the tests themselves.
+  scene.ForEachObjectOfType<Collider>([&](Collider* collider) {
+    if (collider->isDestroying() || !collider->enabled()) return;
+    if (!LayerSelected(collider->gameObject().layer(), layerMask)) return;
+    float distance = 0.0f;
+    // Strictly nearer only, so a tie stays with the collider found first.
+    if (collider->Raycast(ray, bestDistance, &distance) && (!best || distance < bestDistance)) {
+      best = collider;
+      bestDistance = distance;
+    }
+  });
   if (!best) return false;
   if (hit) {
     hit->collider = best;
@@ -48,9 +43,10 @@ bool Physics::Raycast(const Scene& scene, const Ray& ray, RaycastHit* hit, float
 }
 
 void Physics::StepRopes(Scene& scene, float dt) {
-  for (RopeSimulation* rope : scene.FindObjectsOfType<RopeSimulation>()) {
+  // A step moves points only, never objects, so the scene's own list can be walked uncopied.
+  scene.ForEachObjectOfType<RopeSimulation>([dt](RopeSimulation* rope) {
     if (rope->isActiveAndEnabled()) rope->Step(dt);
-  }
+  });
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/BuiltShapes.h"
+
 namespace engine {
 
 SJ_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer") {
@@ -17,7 +19,7 @@ const Mesh* MeshRenderer::mesh() const {
   // Templates write the description straight into the field, so compare rather than rely on
   // SetShape having been called.
   if (!hasBuilt_ || !(builtShape_ == shape_)) {
-    built_ = shape_.Build();
+    built_ = BuiltShapes::Shared().Of(shape_);
     builtShape_ = shape_;
     hasBuilt_ = true;
   }

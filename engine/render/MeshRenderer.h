@@ -22,6 +22,9 @@ class MeshRenderer : public Component {
   // The mesh to draw: the supplied one, else the built shape; null when there is neither.
   const Mesh* mesh() const;
   const MeshShape& shape() const { return shape_; }
+  // Whether mesh() is the built shape rather than a supplied mesh: the same shape always builds
+  // the same mesh, so what is worked out from it can be kept by shape.
+  bool drawsShape() const { return !customMesh_; }
   void SetShape(const MeshShape& shape);
   // A mesh owned by the game, drawn instead of the shape; null goes back to the shape.
   // `refresh`, when given, runs each time the mesh is asked for: a mesh that follows something

@@ -24,6 +24,10 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::FixedUpdate() { idleHooks_ |= Scene::HookBit(Scene::FrameHook::FixedUpdate); }
+void Component::Update() { idleHooks_ |= Scene::HookBit(Scene::FrameHook::Update); }
+void Component::LateUpdate() { idleHooks_ |= Scene::HookBit(Scene::FrameHook::LateUpdate); }
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy() && !isDestroying();
 }

@@ -42,21 +42,28 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame hooks a type leaves alone note so the first time they run; the scene then stops
+  // calling them (most components only draw or hold data, yet every frame had three calls each).
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
  private:
   friend class GameObject;
   friend class Scene;
+  friend class ComponentIndex;
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  // Bits of Scene::FrameHook: the frame hooks this component's type does not override.
+  std::uint8_t idleHooks_ = 0;
+  // ComponentIndex's number for this component's concrete class, plus one; 0 before it asks.
+  mutable std::uint32_t kind_ = 0;
   std::size_t behaviourSlot_ = 0;  // index in the live scene's update list
   std::size_t pendingSlot_ = 0;    // index in the live scene's waiting-for-Start list
 };

@@ -1,6 +1,8 @@
 #include "engine/scene/ComponentIndex.h"
 
 #include <atomic>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/scene/GameObject.h"
 
@@ -30,8 +32,24 @@ void ComponentIndex::Refresh(const std::vector<Transform*>& roots, std::uint64_t
   activeVersion_ = version;
 }
 
-std::uint32_t ComponentIndex::KindOf(const Component& component) {
-  return kinds_.try_emplace(&typeid(component), static_cast<std::uint32_t>(kinds_.size())).first->second;
+namespace {
+
+std::unordered_map<const std::type_info*, std::uint32_t>& Kinds() {
+  static std::unordered_map<const std::type_info*, std::uint32_t> kinds;
+  return kinds;
 }
+
+}  // namespace
+
+std::uint32_t ComponentIndex::KindOf(const Component& component) {
+  if (component.kind_ == 0) {
+    auto& kinds = Kinds();
+    // Numbered from 1 in the component, so 0 can mean not looked up yet.
+    component.kind_ = kinds.try_emplace(&typeid(component), static_cast<std::uint32_t>(kinds.size())).first->second + 1;
+  }
+  return component.kind_ - 1;
+}
+
+std::size_t ComponentIndex::KindCount() { return Kinds().size(); }
 
 }  // namespace engine

@@ -8,8 +8,6 @@
 // Answers hold while the scene's hierarchy version stays the one they were made at.
 #include <cstddef>
 #include <cstdint>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -27,7 +25,7 @@ class ComponentIndex {
     Refresh(roots, version);
     answer.found.clear();
     for (const Entry& entry : active_) {
-      if (answer.isT.size() <= entry.kind) answer.isT.resize(kinds_.size(), Unknown);
+      if (answer.isT.size() <= entry.kind) answer.isT.resize(KindCount(), Unknown);
       std::int8_t& isT = answer.isT[entry.kind];
       if (isT == Unknown) isT = dynamic_cast<const T*>(entry.component) ? Yes : No;
       if (isT == Yes) answer.found.push_back(dynamic_cast<const T*>(entry.component));
@@ -58,11 +56,13 @@ class ComponentIndex {
   Answer& AnswerFor(std::size_t slot);
   // Walks the hierarchy again unless the list is as of `version` already.
   void Refresh(const std::vector<Transform*>& roots, std::uint64_t version);
-  std::uint32_t KindOf(const Component& component);
+  // The kind of `component`'s concrete class, numbered for the whole process; each component
+  // remembers its own, since looking a class up by its type_info on every walk added up.
+  static std::uint32_t KindOf(const Component& component);
+  static std::size_t KindCount();
 
   std::vector<Entry> active_;
   std::uint64_t activeVersion_ = 0;
-  std::unordered_map<const std::type_info*, std::uint32_t> kinds_;
   std::vector<Answer> answers_;  // by Slot
 };
 

@@ -148,32 +148,53 @@ void Destroy(Component* component) {
   if (component && component->scene()) component->scene()->Destroy(component);
 }
 
-void Scene::RunHooks(void (Component::*hook)()) {
+void Scene::RunHooks(FrameHook which, void (Component::*hook)()) {
   // Components created during the pass wait for the next frame (the size is taken up front).
   const std::size_t count = behaviours_.size();
-  if (tickingStale_) {
-    ticking_.clear();
-    for (Component* component : behaviours_) {
-      if (component && component->started_ && component->isActiveAndEnabled()) ticking_.push_back(component);
-    }
-    tickingStale_ = false;
-  }
-  // While nothing changes, the ticking list is exactly who the full check would pick. Once a
-  // hook changes something, the rest of the pass checks each component as it comes to it.
+  const std::uint8_t bit = HookBit(which);
+  HookList& list = ticking_[static_cast<std::size_t>(which)];
+  if (list.stale) RefreshTicking();
+  // While nothing changes, the list is exactly who the full check would pick. Once a hook
+  // changes something, the rest of the pass checks each component as it comes to it.
   const std::uint64_t changes = tickingChanges_;
-  for (Component* component : ticking_) {
+  for (Component* component : list.components) {
     (component->*hook)();
+    // A type without this hook has just said so: leave it out from the next pass on.
+    if (component->idleHooks_ & bit) list.stale = true;
     if (tickingChanges_ != changes) {
-      RunHooksFrom(component->behaviourSlot_ + 1, count, hook);
+      RunHooksFrom(component->behaviourSlot_ + 1, count, which, hook);
       return;
     }
   }
 }
 
-void Scene::RunHooksFrom(std::size_t first, std::size_t end, void (Component::*hook)()) {
+void Scene::RefreshTicking() {
+  // Whatever makes one list stale (a start, an activation, an enable, a destroy) makes all of
+  // them so, and each would walk every behaviour: one walk refills every stale list instead.
+  std::uint8_t staleHooks = 0;
+  for (std::size_t h = 0; h < std::size(ticking_); ++h) {
+    if (!ticking_[h].stale) continue;
+    staleHooks |= HookBit(static_cast<FrameHook>(h));
+    ticking_[h].components.clear();
+  }
+  for (Component* component : behaviours_) {
+    if (!component || !component->started_) continue;
+    const std::uint8_t wanted = staleHooks & static_cast<std::uint8_t>(~component->idleHooks_);
+    if (!wanted || !component->isActiveAndEnabled()) continue;
+    for (std::size_t h = 0; h < std::size(ticking_); ++h) {
+      if (wanted & HookBit(static_cast<FrameHook>(h))) ticking_[h].components.push_back(component);
+    }
+  }
+  for (HookList& list : ticking_) list.stale = false;
+}
+
+void Scene::RunHooksFrom(std::size_t first, std::size_t end, FrameHook which, void (Component::*hook)()) {
+  const std::uint8_t bit = HookBit(which);
   for (std::size_t i = first; i < end && i < behaviours_.size(); ++i) {
     Component* component = behaviours_[i];
-    if (!component || !component->started_ || !component->isActiveAndEnabled()) continue;
+    if (!component || !component->started_ || (component->idleHooks_ & bit) || !component->isActiveAndEnabled()) {
+      continue;
+    }
     (component->*hook)();
   }
 }
@@ -203,9 +224,9 @@ void Scene::RunStarts() {
   ReindexPending();
 }
 
-void Scene::RunFixedUpdate() { RunHooks(&Component::FixedUpdate); }
-void Scene::RunUpdate() { RunHooks(&Component::Update); }
-void Scene::RunLateUpdate() { RunHooks(&Component::LateUpdate); }
+void Scene::RunFixedUpdate() { RunHooks(FrameHook::FixedUpdate, &Component::FixedUpdate); }
+void Scene::RunUpdate() { RunHooks(FrameHook::Update, &Component::Update); }
+void Scene::RunLateUpdate() { RunHooks(FrameHook::LateUpdate, &Component::LateUpdate); }
 
 void Scene::FreeObjectTree(GameObject* root) {
   std::vector<GameObject*> tree;

@@ -79,6 +79,12 @@ class Scene {
 
   RoutineScheduler& routines() { return routines_; }
 
+  // The per-frame hooks, each with its own list of who it calls.
+  enum class FrameHook : std::uint8_t { FixedUpdate, Update, LateUpdate };
+  static constexpr std::uint8_t HookBit(FrameHook hook) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(hook));
+  }
+
   // The application's live scene (null when none is running).
   static Scene* Current();
   static void SetCurrent(Scene* scene);
@@ -98,12 +104,14 @@ class Scene {
   void Sleep(Component& component);
   void OnActivationChanged(const std::vector<GameObject*>& changed);
   void FreeObjectTree(GameObject* root);
-  void RunHooks(void (Component::*hook)());
-  void RunHooksFrom(std::size_t first, std::size_t end, void (Component::*hook)());
+  void RunHooks(FrameHook which, void (Component::*hook)());
+  void RunHooksFrom(std::size_t first, std::size_t end, FrameHook which, void (Component::*hook)());
+  // Refills the stale hook lists from behaviours_.
+  void RefreshTicking();
   // Something changed that can alter which components tick: a Start, an enable, an
   // activation, a destroy, a component unlisted.
   void TickingChanged() {
-    tickingStale_ = true;
+    for (HookList& list : ticking_) list.stale = true;
     ++tickingChanges_;
   }
   void Unlist(Component& component);
@@ -125,10 +133,13 @@ class Scene {
   std::vector<Transform*> roots_;
   std::vector<Component*> behaviours_;     // every component in creation order
   std::vector<Component*> pendingStart_;  // woken, Start not yet run
-  // The behaviours a pass calls (started, active and enabled), in creation order; rebuilt
-  // from behaviours_ when stale.
-  std::vector<Component*> ticking_;
-  bool tickingStale_ = true;
+  // Per frame hook, the behaviours its pass calls (started, active and enabled, and whose type
+  // overrides the hook), in creation order; rebuilt from behaviours_ when stale.
+  struct HookList {
+    std::vector<Component*> components;
+    bool stale = true;
+  };
+  HookList ticking_[3];
   std::uint64_t tickingChanges_ = 0;
   std::vector<GameObject*> destroyedTrees_;
   std::vector<Component*> destroyedComponents_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -78,6 +80,24 @@ Seat SeatOn(const engine::Mesh& body) {
   return seat;
 }
 
+// Seating only depends on the body's mesh, and a board stamps hundreds of emblems on a handful
+// of built-in shapes (every plug of a kind, every socket): each shape is seated once and looked
+// up after. A supplied mesh (one the game builds itself) may change under the same renderer, so
+// it is seated afresh every time.
+Seat SeatFor(const engine::MeshRenderer& body, const engine::Mesh& mesh) {
+  if (!body.drawsShape()) return SeatOn(mesh);
+  // Boards use a few shapes; the bound only keeps a program that makes shapes without end
+  // (a tool, a test) from growing this without limit.
+  constexpr std::size_t MaxSeats = 64;
+  static std::vector<std::pair<engine::MeshShape, Seat>> seats;
+  for (const auto& [shape, seat] : seats) {
+    if (shape == body.shape()) return seat;
+  }
+  if (seats.size() >= MaxSeats) seats.clear();
+  seats.emplace_back(body.shape(), SeatOn(mesh));
+  return seats.back().second;
+}
+
 engine::MeshRenderer* Make(engine::GameObject& owner) {
   engine::Scene* scene = owner.scene();
   if (!scene) return nullptr;
@@ -123,7 +143,7 @@ void Show(engine::GameObject& owner, const engine::MeshRenderer& body, COLOR col
     offset = body.gameObject().transform().localPosition();
     scale = body.gameObject().transform().localScale();
   }
-  const Seat seat = SeatOn(*bodyMesh);
+  const Seat seat = SeatFor(body, *bodyMesh);
   const engine::Mesh* markMesh = mark->mesh();
   const float unitHeight = markMesh && !markMesh->empty() ? markMesh->bounds().size().y : 0.0f;
   const float size = seat.size * std::min(scale.x, scale.z);

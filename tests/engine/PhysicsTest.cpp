@@ -251,6 +251,29 @@ TEST_F(PhysicsRaycastTest, DestroyedObjectIsNotHitBeforeItIsFreed) {
   EXPECT_EQ(hit.collider, middleBox);
 }
 
+TEST_F(PhysicsRaycastTest, EachCastSeesTheSceneAsItIsNow) {
+  // Casts every frame between changes: each must see what changed since the one before.
+  RaycastHit hit;
+  const auto nearest = [&]() -> const Collider* { return Cast(&hit) ? hit.collider : nullptr; };
+  EXPECT_EQ(nearest(), nearBox);
+  near->SetActive(false);
+  EXPECT_EQ(nearest(), middleBox);
+  near->SetActive(true);
+  EXPECT_EQ(nearest(), nearBox);
+  nearBox->SetEnabled(false);  // enabling leaves the hierarchy as it is
+  EXPECT_EQ(nearest(), middleBox);
+  auto* closer = AddBox(Place(scene, "Closer", {{0, 0, 1}}));
+  EXPECT_EQ(nearest(), closer);
+  closer->gameObject().SetLayer(4);
+  EXPECT_EQ(Cast(&hit, Physics::Infinity, 1 << 4) ? hit.collider : nullptr, closer);
+  EXPECT_EQ(Cast(&hit, Physics::Infinity, ~(1 << 4)) ? hit.collider : nullptr, middleBox);
+  scene.Destroy(closer);
+  EXPECT_EQ(nearest(), middleBox);
+  scene.Destroy(middle);
+  scene.FreeDestroyed();
+  EXPECT_EQ(nearest(), farBox);
+}
+
 TEST_F(PhysicsRaycastTest, LayerMaskPicksLayers) {
   near->SetLayer(3);
   middle->SetLayer(5);

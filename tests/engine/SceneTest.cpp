@@ -30,6 +30,19 @@ class SceneJournal : public Component {
   void OnDestroy() override { Note("OnDestroy"); }
 };
 
+// Has a LateUpdate and a FixedUpdate, but no Update of its own.
+class LateJournal : public Component {
+ public:
+  LateJournal(std::vector<std::string>* journalToWrite, std::string name)
+      : journal(journalToWrite), label(std::move(name)) {}
+  std::vector<std::string>* journal;
+  std::string label;
+
+ protected:
+  void FixedUpdate() override { journal->push_back(label + ":FixedUpdate"); }
+  void LateUpdate() override { journal->push_back(label + ":LateUpdate"); }
+};
+
 class Marker : public Component {};
 class SpecialMarker : public Marker {};
 
@@ -149,6 +162,41 @@ TEST(Scene, DisabledComponentSkipsUpdateAndStartsWhenEnabled) {
   component->SetEnabled(true);
   Frame(scene);
   EXPECT_EQ(journal, (std::vector<std::string>{"Obj:OnEnable", "Obj:Start", "Obj:Update"}));
+}
+
+TEST(Scene, EveryFrameHookKeepsCallingTheTypesThatHaveIt) {
+  // A pass stops calling a type's empty hook once it has run; the hooks a type does have run
+  // every frame, in creation order, also after who ticks has changed.
+  std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
+  Scene scene;
+  AddJournal(scene.CreateObject("A"), journal);
+  scene.CreateObject("B")->AddComponent<LateJournal>(&journal, "B");
+  scene.CreateObject("C")->AddComponent<Marker>();
+  AddJournal(scene.CreateObject("D"), journal);
+  const auto frame = [&scene] {
+    scene.RunStarts();
+    scene.RunFixedUpdate();
+    scene.RunUpdate();
+    scene.RunLateUpdate();
+    scene.FreeDestroyed();
+  };
+  frame();
+  const std::vector<std::string> each = {"B:FixedUpdate", "A:Update", "D:Update", "B:LateUpdate"};
+  for (int round = 0; round < 3; ++round) {
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, each) << "frame " << round;
+  }
+  // A newcomer joins the passes of the hooks it has, after the others.
+  scene.CreateObject("E")->AddComponent<LateJournal>(&journal, "E");
+  frame();
+  for (int round = 0; round < 2; ++round) {
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"B:FixedUpdate", "E:FixedUpdate", "A:Update", "D:Update",
+                                                 "B:LateUpdate", "E:LateUpdate"}))
+        << "frame " << round;
+  }
 }
 
 TEST(Scene, DestroyLeavesQueriesAtOnceAndHandlesReadNoneAfterFree) {
