@@ -17,7 +17,8 @@ namespace {
 WebAudioDevice* playing = nullptr;
 AudioMixer* playingMixer = nullptr;
 
-enum Mode { None = 0, Ring = 1, Queue = 2, Script = 3 };
+// How the page plays: the numbers are the ones the page script returns and takes.
+enum PagePath { NoWebAudio = 0, RingPath = 1, QueuePath = 2, ScriptPath = 3 };
 
 // The context, and the gesture that lets it start. Returns the mode the page can do best
 // (`threads`: this build can run the mixer on a thread of its own).
@@ -209,7 +210,7 @@ WebAudioDevice::~WebAudioDevice() { Stop(); }
 void WebAudioDevice::Start(AudioMixer& mixer) {
   Stop();
   int mode = sj_audio_open(AudioMixer::SampleRate, emscripten_has_threading_support() ? 1 : 0);
-  if (mode == None) {
+  if (mode == NoWebAudio) {
     Log::Error("audio: this browser has no Web Audio; playing silently");
     return;
   }
@@ -220,12 +221,12 @@ void WebAudioDevice::Start(AudioMixer& mixer) {
   mixer_ = &mixer;
   playing = this;
   playingMixer = &mixer;
-  const int queueFrames = mode == Script ? 0 : sj_audio_queue_frames(mode);
-  if (mode == Ring) {
+  const int queueFrames = mode == ScriptPath ? 0 : sj_audio_queue_frames(mode);
+  if (mode == RingPath) {
     ring_ = std::make_unique<WebAudioRing>(mixer, static_cast<std::uint32_t>(queueFrames));
     if (!ring_->Start()) {
       ring_.reset();
-      mode = Queue;
+      mode = QueuePath;
     }
   }
   if (ring_) {
