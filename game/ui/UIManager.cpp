@@ -200,7 +200,7 @@ void UIManager::RunSwitch(UISTATE state) {
 
 void UIManager::Update() {
   // Until the first switch has shown the menu, the blocker and the leave confirmation may not
-  // exist yet: the key waits for it.
+  // exist yet, and there is nothing to go back from: a back key pressed before then is dropped.
   if (!firstSwitchDone_) return;
   const engine::InputSystem* input = engine::InputSystem::Main();
   if (!input || !input->GetKeyDown(engine::Key::Escape)) return;
