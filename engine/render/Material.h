@@ -14,7 +14,7 @@ class Sprite;
 
 struct Material {
   std::string name;
-  glm::vec4 color{1.0f};            // RGBA as the file writes it (sRGB, drawn unconverted), each in [0, 1]
+  glm::vec4 color{1.0f};            // RGBA as written (sRGB, drawn unconverted), each in [0, 1]
   std::string texturePath;          // a sprite path, empty for none
   std::shared_ptr<Sprite> texture;  // the loaded sprite; null when none or missing
   float metallic = 0.0f;
