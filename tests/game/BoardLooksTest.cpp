@@ -37,6 +37,20 @@ class BoardLooksTest : public BoardFixture {
     const std::vector<engine::MaterialRef>& slots = bulb.skinnedMeshRenderer->materials();
     return slots == bulb.SavedMaterial() && slots[0] != resources->grey;
   }
+  // Plays Board1 (blue wants sockets 1 and 5, orange 2 and 4; 3 and 6 want nothing) to where
+  // orange is connected and blue's second plug, parked on socket 6, is the one drop left: it
+  // goes to socket 5 (holder 4).
+  void PlayToOneDropFromSolved(LevelController& board) {
+    Plug& blue1 = *board.plugs[0];
+    Plug& blue2 = *board.plugs[1];
+    Plug& orange1 = *board.plugs[2];
+    Plug& orange2 = *board.plugs[3];
+    DragPlug(blue1, board, 3);
+    DragPlug(orange1, board, 2);
+    DragPlug(blue1, board, 1);
+    DragPlug(blue2, board, 6);
+    DragPlug(orange2, board, 4);
+  }
   bool Grey(const LightBulb& bulb) const {
     for (const engine::MaterialRef& slot : bulb.skinnedMeshRenderer->materials()) {
       if (slot != resources->grey) return false;
@@ -394,16 +408,8 @@ TEST_F(BoardLooksTest, ASeatedPlugPopsItsLookAndSettlesOnItsSize) {
 TEST_F(BoardLooksTest, ASolvedBoardCelebratesWithAWaveOfPopsAcrossItsPlugs) {
   LevelController* board = LiveBoard("Board1");
   ASSERT_EQ(board->plugs.size(), 4u);
-  Plug& blue1 = *board->plugs[0];
   Plug& blue2 = *board->plugs[1];
-  Plug& orange1 = *board->plugs[2];
-  Plug& orange2 = *board->plugs[3];
-  // Blue wants sockets 1 and 5, orange 2 and 4; 3 and 6 want nothing.
-  DragPlug(blue1, *board, 3);
-  DragPlug(orange1, *board, 2);
-  DragPlug(blue1, *board, 1);
-  DragPlug(blue2, *board, 6);
-  DragPlug(orange2, *board, 4);
+  PlayToOneDropFromSolved(*board);
   ASSERT_FALSE(board->WinChecker());
   EXPECT_FALSE(board->Celebrated()) << "no celebration before the board is solved";
   app->AdvanceSeconds(Plug::POP_TIME);  // the last seat pop is over
@@ -456,16 +462,8 @@ int Showing(const engine::Scene& scene, const std::string& effect) {
 TEST_F(BoardLooksTest, AConnectingSetBurstsOnceAndASolvedBoardThrowsConfetti) {
   LevelController* board = LiveBoard("Board1");
   ASSERT_EQ(board->plugs.size(), 4u);
-  Plug& blue1 = *board->plugs[0];
   Plug& blue2 = *board->plugs[1];
-  Plug& orange1 = *board->plugs[2];
-  Plug& orange2 = *board->plugs[3];
-  // Blue wants sockets 1 and 5, orange 2 and 4; 3 and 6 want nothing.
-  DragPlug(blue1, *board, 3);
-  DragPlug(orange1, *board, 2);
-  DragPlug(blue1, *board, 1);
-  DragPlug(blue2, *board, 6);
-  DragPlug(orange2, *board, 4);
+  PlayToOneDropFromSolved(*board);
   ASSERT_TRUE(board->setPlugs[1]->isConnected);
   ASSERT_FALSE(board->setPlugs[0]->isConnected);
   EXPECT_EQ(Showing(app->scene(), "Connect"), 1) << "the orange set's connection";
