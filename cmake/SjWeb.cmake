@@ -59,10 +59,6 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/game ${CMAKE_BINARY_DIR}/game)
 # ones that compile a third-party library (its header must be read first there).
 file(GLOB SJ_THIRD_PARTY_UNITS ${PROJECT_SOURCE_DIR}/engine/*/Stb*.cpp ${PROJECT_SOURCE_DIR}/engine/render/PngWriter.cpp)
 set_source_files_properties(${SJ_THIRD_PARTY_UNITS} ${PROJECT_SOURCE_DIR}/engine/text/DistanceField.cpp
-  ${PROJECT_SOURCE_DIR}/engine/audio/WavReader.cpp ${PROJECT_SOURCE_DIR}/engine/render/gles3/TextureCache.cpp
-  ${PROJECT_SOURCE_DIR}/engine/render/Material.cpp
-  ${PROJECT_SOURCE_DIR}/game/ui/UIGameplayMove.cpp ${PROJECT_SOURCE_DIR}/game/ui/UIResult.cpp
-  ${PROJECT_SOURCE_DIR}/game/ui/UIResultTime.cpp ${PROJECT_SOURCE_DIR}/game/ui/UISettings.cpp
   TARGET_DIRECTORY sj_engine sj_game PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # The synthesiser runs on the host: a native build of that one program, or one already built
