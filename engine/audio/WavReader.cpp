@@ -180,7 +180,9 @@ std::shared_ptr<AudioClip> DecodeSamples(const WavLayout& layout, std::string na
     // Kept as they are: half the memory of floats, and read as exactly the same values.
     AudioClip::Int16Buffer samples(count);  // every one filled below
     if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(samples.data(), data.data(), count * 2);  // the file's byte order already
+      // The file's byte order already. An empty clip has no buffer to copy into, and memcpy
+      // may not be handed a null pointer even for no bytes.
+      if (count > 0) std::memcpy(samples.data(), data.data(), count * 2);
     } else {
       for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(data.data() + i * 2));
     }
