@@ -1,8 +1,10 @@
 #pragma once
 // dynamic_cast for components, for lookups over many of them (hit tests walk every object on
 // screen, GetComponent every component of an object): whether a concrete class is a T is found
-// out once per thread, with dynamic_cast (which walks the class tree comparing names), and
-// remembered from then on by the class's ComponentKind.
+// out once, with dynamic_cast (which walks the class tree comparing names), and remembered from
+// then on by the class's ComponentKind. Scenes are used from one thread, like the kinds; the
+// answers are not kept per thread either, since a thread-local table for every T looked up
+// filled the threads' static TLS (and the leak checker then misread the GL driver's).
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -17,7 +19,7 @@ template <class T>
 T* ComponentAs(Component* component) {
   static_assert(std::is_base_of_v<Component, T>, "ComponentAs is for component classes");
   // By concrete class: -1 not asked yet, 0 not a T, 1 a T.
-  thread_local std::vector<std::int8_t> known;
+  static std::vector<std::int8_t> known;
   if (!component) return nullptr;
   const std::uint32_t kind = ComponentKind(*component);
   if (kind >= known.size()) known.resize(static_cast<std::size_t>(kind) + 1, -1);
