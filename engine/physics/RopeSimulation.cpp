@@ -122,7 +122,7 @@ bool RopeSimulation::TryBuild() {
   for (std::size_t k = 0; k < anchors.size(); ++k) {
     if (!AnchorAlive(k)) return false;
     const Vec3 at = anchors[k]->position();
-    pins_.push_back({.point = 0, .last = at, .target = at, .held = false});
+    pins_.push_back({.point = 0, .slot = 0, .last = at, .target = at, .held = false});
   }
   // Free points per span, each at most kMaxPoints: anchors far apart, or not at finite places,
   // ask for more points than an int holds.
@@ -155,6 +155,7 @@ bool RopeSimulation::TryBuild() {
   pins_.back().point = points_.size();
   points_.push_back(pins_.back().last);
   lanes_.Assign(points_);
+  for (Pin& pin : pins_) pin.slot = lanes_.SlotOf(pin.point);
   return true;
 }
 
@@ -285,13 +286,13 @@ void RopeSimulation::PinAt(float t) {
   if (t >= 1.0f) {
     for (Pin& pin : pins_) {
       if (!pin.held) continue;
-      lanes_.Place(pin.point, pin.target);
+      lanes_.PlaceInSlot(pin.slot, pin.target);
       pin.last = pin.target;
     }
     return;
   }
   for (const Pin& pin : pins_) {
-    if (pin.held) lanes_.Place(pin.point, glm::mix(pin.last, pin.target, t));
+    if (pin.held) lanes_.PlaceInSlot(pin.slot, glm::mix(pin.last, pin.target, t));
   }
 }
 

@@ -96,6 +96,7 @@ class RopeSimulation : public Component {
   // together because every slice of a step walks them all.
   struct Pin {
     std::size_t point = 0;  // index in points()
+    std::size_t slot = 0;   // and where the lanes keep it
     Vec3 last{0.0f};
     Vec3 target{0.0f};
     bool held = false;  // the anchor is alive and pins its point
