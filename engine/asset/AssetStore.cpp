@@ -197,7 +197,7 @@ std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& 
   loading_.push_back(file.file);
   std::shared_ptr<Asset> asset;
   try {
-    asset = ReadFile(file, contents, why);
+    asset = ReadFile(file, std::move(contents), why);
   } catch (const std::exception& e) {
     // Readers report faults without throwing; this catches what slips past one (out of memory).
     asset = nullptr;
@@ -216,7 +216,7 @@ std::shared_ptr<Asset> AssetStore::LoadFile(const AssetFile& file, std::string& 
   return asset;
 }
 
-std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const FileBytes& contents,
+std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, FileBytes&& contents,
                                             std::string& error) {
   const AssetResolver resolver = Resolver();
   switch (file.kind) {
@@ -229,7 +229,7 @@ std::shared_ptr<Asset> AssetStore::ReadFile(const AssetFile& file, const FileByt
       if (LowerAscii(file.file).ends_with(".ogg")) {
         return ReadOgg(contents.bytes(), LastSegment(file.path), &error);
       }
-      return ReadWav(contents.bytes(), LastSegment(file.path), &error);
+      return ReadWav(std::move(contents), LastSegment(file.path), &error);
     case AssetKind::Sprite:
       return ReadSprite(file, contents, error);
     case AssetKind::MaterialTable: {

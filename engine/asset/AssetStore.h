@@ -106,7 +106,7 @@ class AssetStore {
   std::shared_ptr<Asset> LoadMatching(std::string_view path, const KindTest& wanted);
   std::shared_ptr<Asset> Find(std::string_view path, const KindTest& wanted, std::string& error);
   std::shared_ptr<Asset> LoadFile(const AssetFile& file, std::string& error);
-  std::shared_ptr<Asset> ReadFile(const AssetFile& file, const FileBytes& contents,
+  std::shared_ptr<Asset> ReadFile(const AssetFile& file, FileBytes&& contents,
                                   std::string& error);
   std::shared_ptr<Asset> ReadSprite(const AssetFile& file, const FileBytes& contents,
                                     std::string& error);

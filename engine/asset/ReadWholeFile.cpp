@@ -48,26 +48,29 @@ FileRead ReadWholeFile(const std::filesystem::path& file, FileBytes& contents) {
   // As above: one read of the size the file has now, then whatever it grew by meanwhile.
   const auto size = static_cast<std::size_t>(std::filesystem::file_size(file, ec));
   std::size_t read = 0;
-  std::unique_ptr<std::uint8_t[]> data;
+  FileBytes::Words words;
   if (!ec && size > 0) {
-    data.reset(new std::uint8_t[size]);  // not cleared: the read fills what is used
-    in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(size));
+    words.resize((size + 1) / 2);  // not cleared: the read fills what is used
+    in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(size));
     read = static_cast<std::size_t>(in.gcount());
   }
   if (in && !in.eof()) {
     std::string rest(std::istreambuf_iterator<char>(in), {});
     if (!rest.empty()) {
-      std::unique_ptr<std::uint8_t[]> whole(new std::uint8_t[read + rest.size()]);
-      std::copy(data.get(), data.get() + read, whole.get());
-      std::copy(rest.begin(), rest.end(), whole.get() + read);
-      data = std::move(whole);
+      words.resize((read + rest.size() + 1) / 2);
+      std::copy(rest.begin(), rest.end(), reinterpret_cast<char*>(words.data()) + read);
       read += rest.size();
     }
   }
   if (in.bad()) return FileRead::Unreadable;
-  contents.data_ = std::move(data);
+  contents.words_ = std::move(words);
   contents.size_ = read;
   return FileRead::Ok;
+}
+
+FileBytes::Words FileBytes::TakeWords() && {
+  size_ = 0;
+  return std::move(words_);
 }
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/base/FilledByReader.h"
 
 namespace engine {
 
@@ -20,14 +23,20 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::string& contents)
 
 // A file's bytes in a buffer that is not cleared before it is filled: for files read only to
 // be decoded (a sound's samples, which a string's zeroing would write over once for nothing).
+// They are held in 16-bit words, so a 16-bit sound can keep the very buffer as its samples
+// instead of copying them out (an odd-sized file's last word has one byte of padding).
 class FileBytes {
  public:
-  std::span<const std::uint8_t> bytes() const { return {data_.get(), size_}; }
-  std::string_view text() const { return {reinterpret_cast<const char*>(data_.get()), size_}; }
+  using Words = std::vector<std::int16_t, FilledByReader<std::int16_t>>;
+
+  std::span<const std::uint8_t> bytes() const { return {reinterpret_cast<const std::uint8_t*>(words_.data()), size_}; }
+  std::string_view text() const { return {reinterpret_cast<const char*>(words_.data()), size_}; }
+  // Hands the buffer over; the bytes are empty afterwards.
+  Words TakeWords() &&;
 
  private:
   friend FileRead ReadWholeFile(const std::filesystem::path& file, FileBytes& contents);
-  std::unique_ptr<std::uint8_t[]> data_;
+  Words words_;
   std::size_t size_ = 0;
 };
 FileRead ReadWholeFile(const std::filesystem::path& file, FileBytes& contents);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
-#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <sstream>
 #include <vector>
 
@@ -47,14 +49,55 @@ bool Report(std::string message, std::string* error) {
 }
 
 // "name, active, layer" for messages about unknown members.
-std::string Join(std::initializer_list<const char*> names) {
+std::string Join(std::span<const std::string_view> names) {
   std::string joined;
-  for (const char* name : names) {
+  for (const std::string_view name : names) {
     if (!joined.empty()) joined += ", ";
     joined += name;
   }
   return joined;
 }
+
+// Where in the document a fault lies, put into words only when there is a fault: building the
+// words for every object and component cost more than reading them.
+struct Spot {
+  // A node before its object is made: the root ("the root object", "objects[2]"), or child
+  // `child` of `parent`, or, once its name is known, `name` under `parent`.
+  std::string_view root{};
+  const GameObject* parent = nullptr;
+  std::size_t child = 0;
+  const std::string* name = nullptr;
+  // Once made: the object, and perhaps a component of it, by type name or by its place in the
+  // object's list.
+  const GameObject* object = nullptr;
+  const std::string* component = nullptr;
+  std::optional<std::size_t> componentIndex{};
+
+  static Spot Of(const GameObject& made) { return {.object = &made}; }
+  Spot Component(const std::string& type) const {
+    Spot at = *this;
+    at.component = &type;
+    return at;
+  }
+  Spot ComponentAt(std::size_t index) const {
+    Spot at = *this;
+    at.componentIndex = index;
+    return at;
+  }
+
+  std::string Describe() const {
+    if (object) {
+      std::string words = "object '" + object->path() + "'";
+      if (component) return words + ", component '" + *component + "'";
+      if (componentIndex) return words + ", component " + std::to_string(*componentIndex);
+      return words;
+    }
+    const std::string under = parent ? parent->path() : "";
+    if (name) return "object '" + (parent ? under + "/" : "") + *name + "'";
+    if (parent) return "child " + std::to_string(child) + " of '" + under + "'";
+    return std::string(root);
+  }
+};
 
 class TreeBuilder {
  public:
@@ -62,8 +105,8 @@ class TreeBuilder {
       : source_(source), scene_(scene), assets_(assets) {}
 
   // First every tree (AddTree), then the fields of all of them (ReadFields).
-  bool AddTree(const json& node, const std::string& position) {
-    return BuildObject(node, nullptr, nullptr, position) != nullptr;
+  bool AddTree(const json& node, std::string_view position) {
+    return BuildObject(node, nullptr, nullptr, Spot{.root = position}) != nullptr;
   }
   const std::string& error() const { return error_; }
 
@@ -71,18 +114,17 @@ class TreeBuilder {
   bool ReadFields() {
     for (const PendingFields& pending : pending_) {
       FieldReader reader(pending.treeRoot, &scene_, &assets_);
-      const std::string where =
-          "object '" + pending.component->gameObject().path() + "', component '" + pending.type->name() + "'";
+      const Spot where = Spot::Of(pending.component->gameObject()).Component(pending.type->name());
       for (const auto& [key, value] : pending.fields->items()) {
         const FieldBase* field = pending.type->FindField(key);
         if (!field) {
           const std::string known = pending.type->FieldNames();
-          return Fail(where + ", field '" + key + "'",
+          return Fail(where.Describe() + ", field '" + key + "'",
                       "no such field (" + pending.type->name() + (known.empty() ? " has none)" : " has " + known + ")"));
         }
         reader.Clear();
         if (!field->Read(value, *pending.component, reader)) {
-          return Fail(where + ", field '" + key + reader.location() + "'", reader.error());
+          return Fail(where.Describe() + ", field '" + key + reader.location() + "'", reader.error());
         }
       }
     }
@@ -101,32 +143,27 @@ class TreeBuilder {
     error_ = std::string(source_) + ": " + where + ": " + message;
     return false;
   }
-  GameObject* Missing(const std::string& where, const std::string& message) {
-    Fail(where, message);
+  GameObject* Missing(const Spot& where, const std::string& message) {
+    Fail(where.Describe(), message);
     return nullptr;
   }
 
-  // `position` names the node while it has no path yet ("child 2 of 'Board/Sockets'").
-  GameObject* BuildObject(const json& node, Transform* parent, GameObject* treeRoot, const std::string& position) {
-    if (!node.is_object()) return Missing(position, "expected an object, got " + field_detail::Describe(node));
+  GameObject* BuildObject(const json& node, Transform* parent, GameObject* treeRoot, Spot where) {
+    if (!node.is_object()) return Missing(where, "expected an object, got " + field_detail::Describe(node));
     const auto name = node.find("name");
     const auto include = node.find("template");
     if (name != node.end() && !name->is_string()) {
-      return Missing(position, "\"name\" must be a string, got " + field_detail::Describe(*name));
+      return Missing(where, "\"name\" must be a string, got " + field_detail::Describe(*name));
     }
-    if (name == node.end() && include == node.end()) return Missing(position, "missing \"name\"");
-    std::string where = position;
-    if (name != node.end()) {
-      const std::string parentPath = parent ? parent->gameObject().path() + "/" : "";
-      where = "object '" + parentPath + name->get<std::string>() + "'";
-    }
+    if (name == node.end() && include == node.end()) return Missing(where, "missing \"name\"");
+    if (name != node.end()) where.name = &name->get_ref<const std::string&>();
     if (!CheckMembers(node, include != node.end(), where)) return nullptr;
 
     GameObject* object = include != node.end() ? Include(*include, parent, where)
                                                : scene_.CreateObject(name->get<std::string>(), parent);
     if (!object) return nullptr;
     if (include != node.end() && name != node.end()) object->SetName(name->get<std::string>());
-    where = "object '" + object->path() + "'";
+    where = Spot::Of(*object);
     GameObject& root = treeRoot ? *treeRoot : *object;
 
     if (const auto layer = node.find("layer"); layer != node.end()) {
@@ -145,8 +182,9 @@ class TreeBuilder {
         return Missing(where, "\"children\" must be an array, got " + field_detail::Describe(*children));
       }
       for (std::size_t i = 0; i < children->size(); ++i) {
-        const std::string childPosition = "child " + std::to_string(i) + " of '" + object->path() + "'";
-        if (!BuildObject((*children)[i], &object->transform(), &root, childPosition)) return nullptr;
+        if (!BuildObject((*children)[i], &object->transform(), &root, Spot{.parent = object, .child = i})) {
+          return nullptr;
+        }
       }
     }
     if (const auto active = node.find("active"); active != node.end()) {
@@ -157,38 +195,39 @@ class TreeBuilder {
     return object;
   }
 
-  bool CheckMembers(const json& node, bool included, const std::string& where) {
-    static const std::initializer_list<const char*> plain = {"name", "active", "layer", "transform", "components",
-                                                             "children"};
-    static const std::initializer_list<const char*> copy = {"template", "name", "active", "layer", "transform"};
-    const auto& known = included ? copy : plain;
+  bool CheckMembers(const json& node, bool included, const Spot& where) {
+    static constexpr std::string_view plain[] = {"name", "active", "layer", "transform", "components", "children"};
+    static constexpr std::string_view copy[] = {"template", "name", "active", "layer", "transform"};
+    const std::span<const std::string_view> known = included ? std::span<const std::string_view>(copy) : plain;
     for (const auto& [key, value] : node.items()) {
       if (std::find(known.begin(), known.end(), key) != known.end()) continue;
       if (included && (key == "components" || key == "children")) {
-        return Fail(where, "an included template cannot be given \"" + key + "\"");
+        return Fail(where.Describe(), "an included template cannot be given \"" + key + "\"");
       }
-      return Fail(where, "unknown member '" + key + "' (an object has " + Join(known) + ")");
+      return Fail(where.Describe(), "unknown member '" + key + "' (an object has " + Join(known) + ")");
     }
     return true;
   }
 
-  // A plain value outside any component; `what` is "member 'layer'" without its closing quote.
+  // A plain value outside any component; `what` and `whose` are "member 'layer'" or
+  // "transform '" and "scale" without the closing quote.
   template <class T>
-  bool ReadMember(const json& in, T& out, const std::string& where, const std::string& what) {
+  bool ReadMember(const json& in, T& out, const Spot& where, std::string_view what, std::string_view whose = {}) {
     FieldReader reader(nullptr, nullptr, nullptr);
     if (FieldCodec<T>::Read(in, out, reader)) return true;
-    return Fail(where + ", " + what + reader.location() + "'", reader.error());
+    return Fail(where.Describe() + ", " + std::string(what) + std::string(whose) + reader.location() + "'",
+                reader.error());
   }
 
   // Only the members given are set: an included template keeps the rest of its own placement.
-  bool ReadTransform(const json& in, Transform& transform, const std::string& where) {
-    if (!in.is_object()) return Fail(where, "\"transform\" must be an object, got " + field_detail::Describe(in));
+  bool ReadTransform(const json& in, Transform& transform, const Spot& where) {
+    if (!in.is_object()) return Fail(where.Describe(), "\"transform\" must be an object, got " + field_detail::Describe(in));
     for (const auto& [key, value] : in.items()) {
       Vec3 vector{0, 0, 0};
       if (key != "position" && key != "rotation" && key != "scale") {
-        return Fail(where + ", transform", "unknown member '" + key + "' (it has position, rotation, scale)");
+        return Fail(where.Describe() + ", transform", "unknown member '" + key + "' (it has position, rotation, scale)");
       }
-      if (!ReadMember<Vec3>(value, vector, where, "transform '" + key)) return false;
+      if (!ReadMember<Vec3>(value, vector, where, "transform '", key)) return false;
       if (key == "position") transform.SetLocalPosition(vector);
       if (key == "rotation") transform.SetLocalEulerAngles(vector);
       if (key == "scale") transform.SetLocalScale(vector);
@@ -196,30 +235,30 @@ class TreeBuilder {
     return true;
   }
 
-  bool ReadComponents(const json& list, GameObject& object, GameObject& treeRoot, const std::string& where) {
-    if (!list.is_array()) return Fail(where, "\"components\" must be an array, got " + field_detail::Describe(list));
+  bool ReadComponents(const json& list, GameObject& object, GameObject& treeRoot, const Spot& where) {
+    if (!list.is_array()) return Fail(where.Describe(), "\"components\" must be an array, got " + field_detail::Describe(list));
     for (std::size_t i = 0; i < list.size(); ++i) {
       const json& entry = list[i];
-      const std::string position = where + ", component " + std::to_string(i);
-      if (!entry.is_object()) return Fail(position, "expected an object, got " + field_detail::Describe(entry));
+      const Spot position = where.ComponentAt(i);
+      if (!entry.is_object()) return Fail(position.Describe(), "expected an object, got " + field_detail::Describe(entry));
       const auto typeName = entry.find("type");
-      if (typeName == entry.end()) return Fail(position, "missing \"type\"");
+      if (typeName == entry.end()) return Fail(position.Describe(), "missing \"type\"");
       if (!typeName->is_string()) {
-        return Fail(position, "\"type\" must be a type name, got " + field_detail::Describe(*typeName));
+        return Fail(position.Describe(), "\"type\" must be a type name, got " + field_detail::Describe(*typeName));
       }
       const std::string& name = typeName->get_ref<const std::string&>();
-      const std::string here = where + ", component '" + name + "'";
+      const Spot here = where.Component(name);
       for (const auto& [key, value] : entry.items()) {
         if (key != "type" && key != "enabled" && key != "fields") {
-          return Fail(here, "unknown member '" + key + "' (a component has type, enabled, fields)");
+          return Fail(here.Describe(), "unknown member '" + key + "' (a component has type, enabled, fields)");
         }
       }
       const ComponentType* type = FieldRegistry::Instance().Find(name);
-      if (!type) return Fail(here, "no component type is registered under this name");
+      if (!type) return Fail(here.Describe(), "no component type is registered under this name");
       if (type->type() == std::type_index(typeid(Transform))) {
-        return Fail(here, "the transform is given by the object's \"transform\" member");
+        return Fail(here.Describe(), "the transform is given by the object's \"transform\" member");
       }
-      if (!type->creatable()) return Fail(here, "this type cannot be made from a template (no default constructor)");
+      if (!type->creatable()) return Fail(here.Describe(), "this type cannot be made from a template (no default constructor)");
       std::unique_ptr<Component> component = type->Create();
       if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
         bool value = true;
@@ -228,14 +267,14 @@ class TreeBuilder {
       }
       Component* attached = object.AddComponent(std::move(component));
       if (const auto fields = entry.find("fields"); fields != entry.end()) {
-        if (!fields->is_object()) return Fail(here, "\"fields\" must be an object, got " + field_detail::Describe(*fields));
+        if (!fields->is_object()) return Fail(here.Describe(), "\"fields\" must be an object, got " + field_detail::Describe(*fields));
         pending_.push_back({attached, type, &*fields, &treeRoot});
       }
     }
     return true;
   }
 
-  GameObject* Include(const json& reference, Transform* parent, const std::string& where) {
+  GameObject* Include(const json& reference, Transform* parent, const Spot& where) {
     if (!reference.is_string()) {
       return Missing(where, "\"template\" must be a template path, got " + field_detail::Describe(reference));
     }

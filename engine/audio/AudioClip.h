@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/asset/Asset.h"
+#include "engine/base/FilledByReader.h"
 
 namespace engine {
 
@@ -66,39 +67,30 @@ class AudioClip final : public Asset {
     const AudioClip& clip_;
   };
 
-  // Storage for 16-bit samples that a reader fills itself: growing it leaves the new samples
-  // as they are instead of clearing them first (a stem is read again each time its song comes
-  // back, and clearing doubled what copying it out of the file costs).
-  template <class T>
-  struct FilledByReader : std::allocator<T> {
-    template <class U>
-    struct rebind {
-      using other = FilledByReader<U>;
-    };
-    FilledByReader() = default;
-    template <class U>
-    FilledByReader(const FilledByReader<U>&) {}
-    template <class U>
-    void construct(U* at) {
-      ::new (static_cast<void*>(at)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args) {
-      ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-  };
+  // Storage for 16-bit samples that a reader fills itself (a stem is read again each time its
+  // song comes back): see FilledByReader.
   using Int16Buffer = std::vector<std::int16_t, FilledByReader<std::int16_t>>;
 
   // 16-bit samples, named so that a braced list of numbers always means floats.
   struct Pcm16 {
-    explicit Pcm16(const std::vector<std::int16_t>& values) : samples(values.begin(), values.end()) {}
-    explicit Pcm16(Int16Buffer values) : samples(std::move(values)) {}
+    explicit Pcm16(const std::vector<std::int16_t>& values)
+        : samples(values.begin(), values.end()), count(samples.size()) {}
+    explicit Pcm16(Int16Buffer values) : samples(std::move(values)), count(samples.size()) {}
+    // The `sampleCount` samples from index `from` of `buffer` on: a WAV file read into 16-bit
+    // words keeps its header in front of them, which costs a few bytes and saves copying them.
+    Pcm16(Int16Buffer buffer, std::size_t from, std::size_t sampleCount)
+        : samples(std::move(buffer)), first(from), count(sampleCount) {}
     Int16Buffer samples;
+    std::size_t first = 0;
+    std::size_t count = 0;
   };
 
   // `samples` is interleaved by channel; a trailing partial frame is dropped.
   AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
   AudioClip(std::string name, int sampleRate, int channels, Pcm16 samples);
+  // The 16-bit samples are a view into storage the clip owns.
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
 
   AssetKind kind() const override { return AssetKind::AudioClip; }
 
@@ -124,7 +116,8 @@ class AudioClip final : public Asset {
   int sampleRate_;
   int channels_;
   Format format_;
-  Int16Buffer int16_;
+  Int16Buffer int16Store_;                // holds int16_, perhaps after a file's header
+  std::span<const std::int16_t> int16_;  // the 16-bit samples
   std::vector<float> float_;
 };
 

@@ -51,9 +51,9 @@ std::string TagText(const std::uint8_t* p) {
   return text;
 }
 
-std::shared_ptr<AudioClip> FailWav(std::string* error, std::string reason) {
+std::nullopt_t FailWav(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
-  return nullptr;
+  return std::nullopt;
 }
 
 // The format, or the reason it cannot be read.
@@ -120,10 +120,13 @@ void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
   for (char c : tag) out.push_back(static_cast<std::uint8_t>(c));
 }
 
-}  // namespace
+struct WavLayout {
+  WavFormat format;
+  std::span<const std::uint8_t> data;  // the data chunk's samples
+};
 
-std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::string name,
-                                   std::string* error) {
+// Where a file's samples are and how they are laid out, or nothing with the reason in `error`.
+std::optional<WavLayout> FindSamples(std::span<const std::uint8_t> bytes, std::string* error) {
   if (bytes.size() < 12) {
     return FailWav(error, "only " + std::to_string(bytes.size()) + " bytes, too short for WAV");
   }
@@ -165,25 +168,57 @@ std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::str
                            " bytes) does not hold whole " + std::to_string(format->blockAlign) +
                            "-byte frames");
   }
-  const std::size_t width = format->bits / 8;
-  const std::size_t count = data->size() / width;
-  if (format->tag == FormatPcm && format->bits == 16) {
+  return WavLayout{*format, *data};
+}
+
+std::shared_ptr<AudioClip> DecodeSamples(const WavLayout& layout, std::string name) {
+  const WavFormat& format = layout.format;
+  const std::span<const std::uint8_t> data = layout.data;
+  const std::size_t width = format.bits / 8;
+  const std::size_t count = data.size() / width;
+  if (format.tag == FormatPcm && format.bits == 16) {
     // Kept as they are: half the memory of floats, and read as exactly the same values.
     AudioClip::Int16Buffer samples(count);  // every one filled below
     if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(samples.data(), data->data(), count * 2);  // the file's byte order already
+      // The file's byte order already. An empty clip has no buffer to copy into, and memcpy
+      // may not be handed a null pointer even for no bytes.
+      if (count > 0) std::memcpy(samples.data(), data.data(), count * 2);
     } else {
-      for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(data->data() + i * 2));
+      for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>(U16(data.data() + i * 2));
     }
-    return std::make_shared<AudioClip>(std::move(name), static_cast<int>(format->sampleRate),
-                                       format->channels, AudioClip::Pcm16(std::move(samples)));
+    return std::make_shared<AudioClip>(std::move(name), static_cast<int>(format.sampleRate), format.channels,
+                                       AudioClip::Pcm16(std::move(samples)));
   }
   std::vector<float> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
-    samples[i] = DecodeSample(data->data() + i * width, *format);
+    samples[i] = DecodeSample(data.data() + i * width, format);
   }
-  return std::make_shared<AudioClip>(std::move(name), static_cast<int>(format->sampleRate),
-                                     format->channels, std::move(samples));
+  return std::make_shared<AudioClip>(std::move(name), static_cast<int>(format.sampleRate), format.channels,
+                                     std::move(samples));
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::string name,
+                                   std::string* error) {
+  const std::optional<WavLayout> layout = FindSamples(bytes, error);
+  if (!layout) return nullptr;
+  return DecodeSamples(*layout, std::move(name));
+}
+
+std::shared_ptr<AudioClip> ReadWav(FileBytes&& file, std::string name, std::string* error) {
+  const std::optional<WavLayout> layout = FindSamples(file.bytes(), error);
+  if (!layout) return nullptr;
+  const WavFormat& format = layout->format;
+  // Chunks are padded to even sizes, so the samples start on a word of the file's buffer;
+  // a file whose samples do not is read the ordinary way.
+  const auto offset = static_cast<std::size_t>(layout->data.data() - file.bytes().data());
+  const bool inPlace = std::endian::native == std::endian::little && format.tag == FormatPcm && format.bits == 16 &&
+                       offset % 2 == 0;
+  if (!inPlace) return DecodeSamples(*layout, std::move(name));
+  const std::size_t count = layout->data.size() / 2;
+  return std::make_shared<AudioClip>(std::move(name), static_cast<int>(format.sampleRate), format.channels,
+                                     AudioClip::Pcm16(std::move(file).TakeWords(), offset / 2, count));
 }
 
 std::vector<std::uint8_t> EncodeWav(const AudioClip& clip) {

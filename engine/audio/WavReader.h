@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset/ReadWholeFile.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ namespace engine {
 // The clip, or null with the reason in `error`.
 std::shared_ptr<AudioClip> ReadWav(std::span<const std::uint8_t> bytes, std::string name,
                                    std::string* error = nullptr);
+// The same from a file read whole; a 16-bit clip keeps the file's buffer as its samples rather
+// than copying them out of it. `file` is left empty when that happens.
+std::shared_ptr<AudioClip> ReadWav(FileBytes&& file, std::string name, std::string* error = nullptr);
 
 // The clip as a 16-bit PCM WAV file image (samples clamped to [-1, 1]).
 std::vector<std::uint8_t> EncodeWav(const AudioClip& clip);

@@ -25,8 +25,11 @@ class RopeLanes {
 
   void SetFree(std::size_t point, bool free);
   // Puts a point at `at` with no velocity (an anchor pinning it, every slice).
-  void Place(std::size_t point, Vec3 at) {
-    const std::size_t x = Index(X, point);
+  void Place(std::size_t point, Vec3 at) { PlaceInSlot(SlotOf(point), at); }
+  // Where a point's coordinates sit, for a caller that places the same point every slice.
+  std::size_t SlotOf(std::size_t point) const { return Index(X, point); }
+  void PlaceInSlot(std::size_t slot, Vec3 at) {
+    const std::size_t x = slot;
     const std::size_t y = x + 2 * stride_;
     const std::size_t z = y + 2 * stride_;
     now_[x] = before_[x] = at.x;

@@ -117,12 +117,12 @@ bool RopeSimulation::TryBuild() {
   points_.clear();
   pointsStale_ = false;
   lanes_.Assign(points_);
-  anchorPoints_.clear();
-  anchorLast_.clear();
+  pins_.clear();
   if (anchors.size() < 2 || !(segmentLength > 0.0f)) return false;
   for (std::size_t k = 0; k < anchors.size(); ++k) {
     if (!AnchorAlive(k)) return false;
-    anchorLast_.push_back(anchors[k]->position());
+    const Vec3 at = anchors[k]->position();
+    pins_.push_back({.point = 0, .slot = 0, .last = at, .target = at, .held = false});
   }
   // Free points per span, each at most kMaxPoints: anchors far apart, or not at finite places,
   // ask for more points than an int holds.
@@ -131,7 +131,7 @@ bool RopeSimulation::TryBuild() {
   std::size_t asked = 0;
   for (std::size_t k = 0; k < spans; ++k) {
     float count = static_cast<float>(pointsPerSpan);
-    if (pointsPerSpan <= 0) count = std::ceil(glm::length(anchorLast_[k + 1] - anchorLast_[k]) / segmentLength) - 1.0f;
+    if (pointsPerSpan <= 0) count = std::ceil(glm::length(pins_[k + 1].last - pins_[k].last) / segmentLength) - 1.0f;
     // A NaN count holds no comparison and takes the cap, as any unmeasurable gap would.
     inner[k] = kMaxPoints;
     if (count < static_cast<float>(kMaxPoints)) inner[k] = count > 0.0f ? static_cast<std::size_t>(count) : 0;
@@ -144,19 +144,18 @@ bool RopeSimulation::TryBuild() {
     for (std::size_t& count : inner) count = count * room / asked;
   }
   for (std::size_t k = 0; k < spans; ++k) {
-    const Vec3 from = anchorLast_[k];
-    const Vec3 to = anchorLast_[k + 1];
-    anchorPoints_.push_back(points_.size());
+    const Vec3 from = pins_[k].last;
+    const Vec3 to = pins_[k + 1].last;
+    pins_[k].point = points_.size();
     points_.push_back(from);
     for (std::size_t i = 1; i <= inner[k]; ++i) {
       points_.push_back(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(inner[k] + 1)));
     }
   }
-  anchorPoints_.push_back(points_.size());
-  points_.push_back(anchorLast_.back());
+  pins_.back().point = points_.size();
+  points_.push_back(pins_.back().last);
   lanes_.Assign(points_);
-  anchorTarget_ = anchorLast_;
-  pinned_.assign(points_.size(), 0);
+  for (Pin& pin : pins_) pin.slot = lanes_.SlotOf(pin.point);
   return true;
 }
 
@@ -169,28 +168,29 @@ void RopeSimulation::Step(float dt) {
 }
 
 void RopeSimulation::StepPoints(float dt) {
-  if (!built() || anchors.size() != anchorPoints_.size()) {
+  if (!built() || anchors.size() != pins_.size()) {
     if (!TryBuild()) return;
   }
   // Whether anything that holds the rope changed since the last step: an anchor let go, or
   // one that holds is somewhere else now.
   bool moved = false;
   bool anyAnchor = false;
-  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    const unsigned char alive = AnchorAlive(k) ? 1 : 0;
-    unsigned char& pinned = pinned_[anchorPoints_[k]];
-    if (pinned != alive) {
+  for (std::size_t k = 0; k < pins_.size(); ++k) {
+    Pin& pin = pins_[k];
+    const bool alive = AnchorAlive(k);
+    if (pin.held != alive) {
       moved = true;
-      lanes_.SetFree(anchorPoints_[k], !alive);
+      lanes_.SetFree(pin.point, !alive);
     }
-    pinned = alive;
+    pin.held = alive;
     anyAnchor = anyAnchor || alive;
   }
   if (!anyAnchor) return;  // nothing holds it up any more: it would only fall forever
-  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    if (!pinned_[anchorPoints_[k]]) continue;
-    anchorTarget_[k] = anchors[k]->position();
-    if (anchorTarget_[k] != anchorLast_[k]) moved = true;
+  for (std::size_t k = 0; k < pins_.size(); ++k) {
+    Pin& pin = pins_[k];
+    if (!pin.held) continue;
+    pin.target = anchors[k]->position();
+    if (pin.target != pin.last) moved = true;
   }
   if (!simulate_) {
     // Anchors that stand still carry nothing along.
@@ -249,46 +249,50 @@ void RopeSimulation::CheckRest(float dt) {
 void RopeSimulation::FollowRigidly() {
   points();  // brings points_ up to date, to be moved along
   // Each anchor's move since the last step; a lost anchor moves with the average of the rest.
-  std::vector<Vec3> moved(anchorPoints_.size(), Vec3(0.0f));
+  std::vector<Vec3> moved(pins_.size(), Vec3(0.0f));
   Vec3 sum(0.0f);
   int alive = 0;
-  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    if (!pinned_[anchorPoints_[k]]) continue;
-    moved[k] = anchorTarget_[k] - anchorLast_[k];
+  for (std::size_t k = 0; k < pins_.size(); ++k) {
+    if (!pins_[k].held) continue;
+    moved[k] = pins_[k].target - pins_[k].last;
     sum += moved[k];
     ++alive;
   }
   const Vec3 average = sum / static_cast<float>(alive);
-  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    if (!pinned_[anchorPoints_[k]]) moved[k] = average;
+  for (std::size_t k = 0; k < pins_.size(); ++k) {
+    if (!pins_[k].held) moved[k] = average;
   }
   // Points between two anchors blend their moves, so a rope carried along with its board
   // (every anchor moving alike) is translated exactly and keeps its shape.
-  for (std::size_t k = 0; k + 1 < anchorPoints_.size(); ++k) {
-    const std::size_t first = anchorPoints_[k];
-    const std::size_t span = anchorPoints_[k + 1] - first;
+  for (std::size_t k = 0; k + 1 < pins_.size(); ++k) {
+    const std::size_t first = pins_[k].point;
+    const std::size_t span = pins_[k + 1].point - first;
     for (std::size_t i = first; i < first + span; ++i) {
       const float t = static_cast<float>(i - first) / static_cast<float>(span);
       points_[i] += glm::mix(moved[k], moved[k + 1], t);
     }
   }
   points_.back() += moved.back();
-  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    if (!pinned_[anchorPoints_[k]]) continue;
-    points_[anchorPoints_[k]] = anchorTarget_[k];
-    anchorLast_[k] = anchorTarget_[k];
+  for (Pin& pin : pins_) {
+    if (!pin.held) continue;
+    points_[pin.point] = pin.target;
+    pin.last = pin.target;
   }
   // Carried along, not thrown: every point starts the next step at rest.
   for (std::size_t i = 0; i < points_.size(); ++i) lanes_.Place(i, points_[i]);
 }
 
 void RopeSimulation::PinAt(float t) {
-  for (std::size_t k = 0; k < anchorPoints_.size(); ++k) {
-    const std::size_t index = anchorPoints_[k];
-    if (!pinned_[index]) continue;
-    const Vec3 at = t >= 1.0f ? anchorTarget_[k] : glm::mix(anchorLast_[k], anchorTarget_[k], t);
-    lanes_.Place(index, at);
-    if (t >= 1.0f) anchorLast_[k] = at;
+  if (t >= 1.0f) {
+    for (Pin& pin : pins_) {
+      if (!pin.held) continue;
+      lanes_.PlaceInSlot(pin.slot, pin.target);
+      pin.last = pin.target;
+    }
+    return;
+  }
+  for (const Pin& pin : pins_) {
+    if (pin.held) lanes_.PlaceInSlot(pin.slot, glm::mix(pin.last, pin.target, t));
   }
 }
 

@@ -81,7 +81,7 @@ class RopeSimulation : public Component {
   std::uint64_t revision() const { return revision_; }
   bool sleeping() const { return sleeping_; }
   // The index in points() that anchor `anchorIndex` pins.
-  std::size_t anchorPoint(std::size_t anchorIndex) const { return anchorPoints_[anchorIndex]; }
+  std::size_t anchorPoint(std::size_t anchorIndex) const { return pins_[anchorIndex].point; }
   // The length the rope has when no segment is stretched.
   float restLength() const;
   // The tube a MeshRenderer beside it draws, up to date with the points; null when nothing
@@ -92,6 +92,16 @@ class RopeSimulation : public Component {
   void Start() override;
 
  private:
+  // What an anchor holds: its point, where it was at the last step and where it is now. Kept
+  // together because every slice of a step walks them all.
+  struct Pin {
+    std::size_t point = 0;  // index in points()
+    std::size_t slot = 0;   // and where the lanes keep it
+    Vec3 last{0.0f};
+    Vec3 target{0.0f};
+    bool held = false;  // the anchor is alive and pins its point
+  };
+
   // What the rope's rest depends on besides its anchors, to tell a sleeping rope it changed.
   struct Settings {
     Vec3 gravity;
@@ -123,10 +133,7 @@ class RopeSimulation : public Component {
   RopeLanes lanes_;                   // the points as the simulation steps them
   mutable std::vector<Vec3> points_;  // and as handed out, copied when asked after a change
   mutable bool pointsStale_ = false;
-  std::vector<unsigned char> pinned_;
-  std::vector<std::size_t> anchorPoints_;
-  std::vector<Vec3> anchorLast_;    // each anchor's position at the previous step
-  std::vector<Vec3> anchorTarget_;  // and where it is now
+  std::vector<Pin> pins_;  // one per anchor, in order
   // Moves smaller than this (scene units, in the object's space; about a tenth of a pixel on a
   // phone) leave the tube as it is: a hanging rope never quite stops swaying.
   static constexpr float kTubeStill = 5e-4f;

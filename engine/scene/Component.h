@@ -53,7 +53,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
-  friend class ComponentIndex;
+  friend std::uint32_t ComponentKind(const Component& component);
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -62,7 +62,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   // Bits of Scene::FrameHook: the frame hooks this component's type does not override.
   std::uint8_t idleHooks_ = 0;
-  // ComponentIndex's number for this component's concrete class, plus one; 0 before it asks.
+  // ComponentKind's number for this component's concrete class, plus one; 0 before it asks.
   mutable std::uint32_t kind_ = 0;
   std::size_t behaviourSlot_ = 0;  // index in the live scene's update list
   std::size_t pendingSlot_ = 0;    // index in the live scene's waiting-for-Start list

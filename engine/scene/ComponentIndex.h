@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/scene/ComponentKind.h"
+
 namespace engine {
 
 class Component;
@@ -25,7 +27,7 @@ class ComponentIndex {
     Refresh(roots, version);
     answer.found.clear();
     for (const Entry& entry : active_) {
-      if (answer.isT.size() <= entry.kind) answer.isT.resize(KindCount(), Unknown);
+      if (answer.isT.size() <= entry.kind) answer.isT.resize(ComponentKindCount(), Unknown);
       std::int8_t& isT = answer.isT[entry.kind];
       if (isT == Unknown) isT = dynamic_cast<const T*>(entry.component) ? Yes : No;
       if (isT == Yes) answer.found.push_back(dynamic_cast<const T*>(entry.component));
@@ -56,10 +58,6 @@ class ComponentIndex {
   Answer& AnswerFor(std::size_t slot);
   // Walks the hierarchy again unless the list is as of `version` already.
   void Refresh(const std::vector<Transform*>& roots, std::uint64_t version);
-  // The kind of `component`'s concrete class, numbered for the whole process; each component
-  // remembers its own, since looking a class up by its type_info on every walk added up.
-  static std::uint32_t KindOf(const Component& component);
-  static std::size_t KindCount();
 
   std::vector<Entry> active_;
   std::uint64_t activeVersion_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -43,9 +45,17 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 std::string GameObject::path() const {
-  std::string result = name_;
+  // Measured first and written from the end back, in one string: joining name by name made
+  // two strings per level, and messages and lookups ask for paths by the thousand.
+  std::size_t length = name_.size();
+  for (const Transform* up = transform_->parent(); up; up = up->parent()) length += up->gameObject().name().size() + 1;
+  std::string result(length, '/');
+  std::size_t end = length - name_.size();
+  std::copy(name_.begin(), name_.end(), result.begin() + static_cast<std::ptrdiff_t>(end));
   for (const Transform* up = transform_->parent(); up; up = up->parent()) {
-    result = up->gameObject().name() + "/" + result;
+    const std::string& name = up->gameObject().name();
+    end -= name.size() + 1;  // the '/' after it is already there
+    std::copy(name.begin(), name.end(), result.begin() + static_cast<std::ptrdiff_t>(end));
   }
   return result;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentAs.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (const auto& component : components_) {
       if (component->isDestroying()) continue;
-      if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+      if (auto* typed = As<T>(component.get())) return typed;
     }
     return nullptr;
   }
@@ -62,7 +63,7 @@ class GameObject final : public Object {
     std::vector<T*> found;
     for (const auto& component : components_) {
       if (component->isDestroying()) continue;
-      if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+      if (auto* typed = As<T>(component.get())) found.push_back(typed);
     }
     return found;
   }
@@ -73,7 +74,7 @@ class GameObject final : public Object {
     VisitDepthFirst(includeInactive, [&found](const GameObject& object) {
       for (const auto& component : object.components_) {
         if (component->isDestroying()) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        if (auto* typed = As<T>(component.get())) found.push_back(typed);
       }
       return true;
     });
@@ -109,6 +110,16 @@ class GameObject final : public Object {
 
   GameObject(Scene& scene, std::string name);
   void Attach(std::unique_ptr<Component> component);
+  // `component` as a T: by its class's remembered answer for component classes, by
+  // dynamic_cast for anything else a component may also be.
+  template <class T>
+  static T* As(Component* component) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return ComponentAs<T>(component);
+    } else {
+      return dynamic_cast<T*>(component);
+    }
+  }
   // Recomputes activeInHierarchy below this object after an activation or a parent change.
   void RefreshActivation();
 

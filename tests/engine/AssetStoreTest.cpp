@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/asset/ReadWholeFile.h"
 #include "engine/asset/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OggReader.h"
@@ -709,6 +710,69 @@ TEST_F(AssetStoreWav, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     EXPECT_EQ(ReadWav(std::span<const std::uint8_t>(copy.get(), size), "Cut", &error), nullptr)
         << size;
     EXPECT_FALSE(error.empty()) << size;
+  }
+}
+
+TEST_F(AssetStoreWav, SixteenBitClipsKeptInTheFilesBufferReadAsACopiedOne) {
+  // A 16-bit clip read from a whole file keeps the file's buffer, header and all, as its
+  // samples: wherever the data chunk lies, whatever follows it, it must hold what a clip copied
+  // out of the same bytes holds, and no more.
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  const std::string fmt = Chunk("fmt ", Fmt(1, 2, 8000, 16));
+  const Case cases[] = {
+      {"data right after fmt", Riff(fmt + Chunk("data", Pcm16({1, -2, 3, -4})))},
+      {"after a padded odd chunk", Riff(Chunk("LIST", "INFOabc") + fmt + Chunk("data", Pcm16({5, 6})))},
+      {"metadata after the data", Riff(fmt + Chunk("data", Pcm16({7, 8, 9, 10})) + Chunk("id3 ", "tag"))},
+      {"an odd-sized file", Riff(fmt + Chunk("data", Pcm16({11, 12}))) + "x"},
+      {"no samples", Riff(fmt + Chunk("data", ""))},
+      {"mono, one frame", Riff(Chunk("fmt ", Fmt(1, 1, 8000, 16)) + Chunk("data", Pcm16({-32768})))},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = "Audio/InPlace" + std::to_string(n++) + ".wav";
+    Write(file, c.bytes);
+    FileBytes whole;
+    ASSERT_EQ(ReadWholeFile(root_ / file, whole), FileRead::Ok);
+    const auto copied = ReadWav(std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), "A");
+    std::string error;
+    const auto kept = ReadWav(std::move(whole), "B", &error);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(kept, nullptr) << error;
+    EXPECT_EQ(kept->format(), AudioClip::Format::Int16);
+    EXPECT_EQ(kept->sampleRate(), copied->sampleRate());
+    EXPECT_EQ(kept->channels(), copied->channels());
+    const auto want = copied->int16Samples();
+    const auto got = kept->int16Samples();
+    EXPECT_EQ(std::vector<std::int16_t>(got.begin(), got.end()), std::vector<std::int16_t>(want.begin(), want.end()));
+    EXPECT_TRUE(whole.bytes().empty());
+  }
+}
+
+TEST(AudioClipView, SamplesWithinABufferStayInsideItAndHoldWholeFrames) {
+  // first and count as a reader gives them: within the buffer, or reaching past it.
+  struct Case {
+    const char* label;
+    std::size_t first;
+    std::size_t count;
+    std::vector<std::int16_t> samples;
+  };
+  const Case cases[] = {
+      {"inside", 2, 4, {3, 4, 5, 6}},
+      {"a partial frame dropped", 1, 5, {2, 3, 4, 5}},
+      {"count past the end", 4, 100, {5, 6}},
+      {"first past the end", 9, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    AudioClip::Int16Buffer buffer{1, 2, 3, 4, 5, 6};
+    const AudioClip clip("View", 8000, 2, AudioClip::Pcm16(std::move(buffer), c.first, c.count));
+    const auto kept = clip.int16Samples();
+    EXPECT_EQ(std::vector<std::int16_t>(kept.begin(), kept.end()), c.samples);
+    EXPECT_EQ(clip.frames(), c.samples.size() / 2);
   }
 }
 

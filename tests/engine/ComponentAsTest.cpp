@@ -48,4 +48,24 @@ TEST(ComponentAs, AnswersAsDynamicCastForEveryClassAskedTwice) {
   EXPECT_EQ(ComponentAs<AsMarker>(static_cast<Component*>(nullptr)), nullptr);
 }
 
+TEST(ComponentAs, AnObjectsLookupsFindWhatDynamicCastFinds) {
+  // GetComponent and its kin ask by remembered answer for component classes and by
+  // dynamic_cast for other bases (Mixin); a class first seen after a lookup still counts.
+  Scene scene;
+  GameObject* object = scene.CreateObject("Object");
+  object->AddComponent<Other>();
+  EXPECT_EQ(object->GetComponent<AsMarker>(), nullptr);
+  EXPECT_EQ(object->GetComponent<Mixin>(), nullptr);
+  MixedAsMarker* mixed = object->AddComponent<MixedAsMarker>();
+  SpecialAsMarker* special = object->AddComponent<SpecialAsMarker>();
+  EXPECT_EQ(object->GetComponent<AsMarker>(), static_cast<AsMarker*>(mixed));
+  EXPECT_EQ(object->GetComponent<Mixin>(), static_cast<Mixin*>(mixed));
+  EXPECT_EQ(object->GetComponent<SpecialAsMarker>(), special);
+  EXPECT_EQ(object->GetComponents<AsMarker>(), (std::vector<AsMarker*>{mixed, special}));
+  GameObject* child = scene.CreateObject("Child", &object->transform());
+  AsMarker* below = child->AddComponent<AsMarker>();
+  EXPECT_EQ(object->GetComponentsInChildren<AsMarker>(), (std::vector<AsMarker*>{mixed, special, below}));
+  EXPECT_EQ(object->GetComponentsInChildren<Mixin>(), (std::vector<Mixin*>{mixed}));
+}
+
 }  // namespace
