@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The fuzz targets for as long as asked, each from its seeds: how many inputs ran, how fast,
-# what they reached, and whether anything was found. Builds nothing: build the asan-clang
-# preset first (cmake --preset asan-clang && cmake --build --preset asan-clang).
+# what they reached, and whether anything was found. Builds nothing: build the ubsan-clang
+# preset first (cmake --preset ubsan-clang && cmake --build --preset ubsan-clang).
 #
 #   bench/fuzz.sh [--runs N] [--seconds S] [--jobs J] [--workers W] [--build DIR] [TARGET...]
 #
@@ -12,7 +12,7 @@
 #              the runs (N / W) or the whole time; the table sums them
 # --timeout S  seconds one input may take before it counts as a hang (default 10); raise it on a
 #              machine short of memory, where every process can stall for seconds at once
-# --build DIR  the build folder (default build/asan-clang)
+# --build DIR  the build folder (default build/ubsan-clang)
 # TARGET       map, record, template, script, recording, store (default all)
 #
 # A worker that finds something stops; its input is kept in DIR/tests/fuzz/long/TARGET.K/ and the
@@ -24,7 +24,7 @@ seconds=""
 jobs=1
 workers=1
 timeout=10
-build=$here/build/asan-clang
+build=$here/build/ubsan-clang
 chosen=()
 while [[ $# -gt 0 ]]; do
   case $1 in
@@ -41,7 +41,7 @@ while [[ $# -gt 0 ]]; do
 done
 list=$build/tests/fuzz/targets.txt
 if [[ ! -f $list ]]; then
-  echo "fuzz.sh: no fuzz targets in $build (build the asan-clang preset first)" >&2
+  echo "fuzz.sh: no fuzz targets in $build (build the ubsan-clang preset first)" >&2
   exit 1
 fi
 if ! [[ $workers =~ ^[1-9][0-9]*$ ]]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long forms of the reliability runs (./test runs short ones): the kill test, the power-cut
 # test, the monkey and the soaks, each printing its figures. Builds nothing; the dev build serves
-# the kill, power-cut and monkey runs, the asan, asan-clang and dev builds the soaks.
+# the kill, power-cut and monkey runs, the asan, ubsan-clang and dev builds the soaks.
 #   bench/reliability.sh [SCALE [PART...]]
 # SCALE multiplies the long form's sizes (default 1: 1,000 kills, 1,000 power cuts, 100,000
 # monkey commands and 1,000 boards in each soak); PARTs are kill, power-cut, monkey and soak (default
@@ -56,7 +56,7 @@ for part in "${parts[@]}"; do
     soak)
       # The sanitizer builds look for errors and leaks over the long run; the plain build's
       # resident memory is the game's own, without a sanitizer's bookkeeping.
-      for preset in asan asan-clang dev; do
+      for preset in asan ubsan-clang dev; do
         need "$here/build/$preset/tests/reliability/soak" "$preset"
         run "soak ($preset)" "$here/build/$preset/tests/reliability/soak" --game "$here/build/$preset/game/socketjam" \
           --work "$work/soak-$preset" --boards "$(sized 1000)" --seed 104
