@@ -143,8 +143,9 @@ class TreeBuilder {
     error_ = std::string(source_) + ": " + where + ": " + message;
     return false;
   }
+  bool Fail(const Spot& where, const std::string& message) { return Fail(where.Describe(), message); }
   GameObject* Missing(const Spot& where, const std::string& message) {
-    Fail(where.Describe(), message);
+    Fail(where, message);
     return nullptr;
   }
 
@@ -202,9 +203,9 @@ class TreeBuilder {
     for (const auto& [key, value] : node.items()) {
       if (std::find(known.begin(), known.end(), key) != known.end()) continue;
       if (included && (key == "components" || key == "children")) {
-        return Fail(where.Describe(), "an included template cannot be given \"" + key + "\"");
+        return Fail(where, "an included template cannot be given \"" + key + "\"");
       }
-      return Fail(where.Describe(), "unknown member '" + key + "' (an object has " + Join(known) + ")");
+      return Fail(where, "unknown member '" + key + "' (an object has " + Join(known) + ")");
     }
     return true;
   }
@@ -221,7 +222,7 @@ class TreeBuilder {
 
   // Only the members given are set: an included template keeps the rest of its own placement.
   bool ReadTransform(const json& in, Transform& transform, const Spot& where) {
-    if (!in.is_object()) return Fail(where.Describe(), "\"transform\" must be an object, got " + field_detail::Describe(in));
+    if (!in.is_object()) return Fail(where, "\"transform\" must be an object, got " + field_detail::Describe(in));
     for (const auto& [key, value] : in.items()) {
       Vec3 vector{0, 0, 0};
       if (key != "position" && key != "rotation" && key != "scale") {
@@ -236,29 +237,29 @@ class TreeBuilder {
   }
 
   bool ReadComponents(const json& list, GameObject& object, GameObject& treeRoot, const Spot& where) {
-    if (!list.is_array()) return Fail(where.Describe(), "\"components\" must be an array, got " + field_detail::Describe(list));
+    if (!list.is_array()) return Fail(where, "\"components\" must be an array, got " + field_detail::Describe(list));
     for (std::size_t i = 0; i < list.size(); ++i) {
       const json& entry = list[i];
       const Spot position = where.ComponentAt(i);
-      if (!entry.is_object()) return Fail(position.Describe(), "expected an object, got " + field_detail::Describe(entry));
+      if (!entry.is_object()) return Fail(position, "expected an object, got " + field_detail::Describe(entry));
       const auto typeName = entry.find("type");
-      if (typeName == entry.end()) return Fail(position.Describe(), "missing \"type\"");
+      if (typeName == entry.end()) return Fail(position, "missing \"type\"");
       if (!typeName->is_string()) {
-        return Fail(position.Describe(), "\"type\" must be a type name, got " + field_detail::Describe(*typeName));
+        return Fail(position, "\"type\" must be a type name, got " + field_detail::Describe(*typeName));
       }
       const std::string& name = typeName->get_ref<const std::string&>();
       const Spot here = where.Component(name);
       for (const auto& [key, value] : entry.items()) {
         if (key != "type" && key != "enabled" && key != "fields") {
-          return Fail(here.Describe(), "unknown member '" + key + "' (a component has type, enabled, fields)");
+          return Fail(here, "unknown member '" + key + "' (a component has type, enabled, fields)");
         }
       }
       const ComponentType* type = FieldRegistry::Instance().Find(name);
-      if (!type) return Fail(here.Describe(), "no component type is registered under this name");
+      if (!type) return Fail(here, "no component type is registered under this name");
       if (type->type() == std::type_index(typeid(Transform))) {
-        return Fail(here.Describe(), "the transform is given by the object's \"transform\" member");
+        return Fail(here, "the transform is given by the object's \"transform\" member");
       }
-      if (!type->creatable()) return Fail(here.Describe(), "this type cannot be made from a template (no default constructor)");
+      if (!type->creatable()) return Fail(here, "this type cannot be made from a template (no default constructor)");
       std::unique_ptr<Component> component = type->Create();
       if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
         bool value = true;
@@ -267,7 +268,7 @@ class TreeBuilder {
       }
       Component* attached = object.AddComponent(std::move(component));
       if (const auto fields = entry.find("fields"); fields != entry.end()) {
-        if (!fields->is_object()) return Fail(here.Describe(), "\"fields\" must be an object, got " + field_detail::Describe(*fields));
+        if (!fields->is_object()) return Fail(here, "\"fields\" must be an object, got " + field_detail::Describe(*fields));
         pending_.push_back({attached, type, &*fields, &treeRoot});
       }
     }
