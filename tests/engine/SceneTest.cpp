@@ -10,16 +10,22 @@ using namespace engine;
 
 namespace {
 
-// Writes every lifecycle call it gets into a shared journal as "name:Hook".
-class SceneJournal : public Component {
+// Writes the calls it gets into a shared journal as "name:Hook".
+class HookJournal : public Component {
  public:
-  SceneJournal(std::vector<std::string>* journalToWrite, std::string name)
+  HookJournal(std::vector<std::string>* journalToWrite, std::string name)
       : journal(journalToWrite), label(std::move(name)) {}
   std::vector<std::string>* journal;
   std::string label;
   void Note(const char* hook) {
     if (journal) journal->push_back(label + ":" + hook);
   }
+};
+
+// Notes every lifecycle call.
+class SceneJournal : public HookJournal {
+ public:
+  using HookJournal::HookJournal;
 
  protected:
   void Awake() override { Note("Awake"); }
@@ -31,16 +37,13 @@ class SceneJournal : public Component {
 };
 
 // Has a LateUpdate and a FixedUpdate, but no Update of its own.
-class LateJournal : public Component {
+class LateJournal : public HookJournal {
  public:
-  LateJournal(std::vector<std::string>* journalToWrite, std::string name)
-      : journal(journalToWrite), label(std::move(name)) {}
-  std::vector<std::string>* journal;
-  std::string label;
+  using HookJournal::HookJournal;
 
  protected:
-  void FixedUpdate() override { journal->push_back(label + ":FixedUpdate"); }
-  void LateUpdate() override { journal->push_back(label + ":LateUpdate"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void LateUpdate() override { Note("LateUpdate"); }
 };
 
 class Marker : public Component {};
