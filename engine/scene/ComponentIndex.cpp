@@ -22,7 +22,7 @@ void ComponentIndex::Refresh(const std::vector<Transform*>& roots, std::uint64_t
   for (const Transform* root : roots) {
     root->gameObject().VisitDepthFirst(false, [this](const GameObject& object) {
       for (const auto& component : object.components()) {
-        if (!component->isDestroying()) active_.push_back(component.get());
+        if (!component->isDestroying()) active_.push_back({component.get(), ComponentKind(*component)});
       }
       return true;
     });

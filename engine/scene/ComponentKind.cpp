@@ -24,4 +24,6 @@ std::uint32_t ComponentKind(const Component& component) {
   return component.kind_ - 1;
 }
 
+std::size_t ComponentKindCount() { return Kinds().size(); }
+
 }  // namespace engine
